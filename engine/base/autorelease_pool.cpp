@@ -9,9 +9,12 @@
 namespace engine {
 
 namespace {
+// Lives for the process, like the outermost pool it holds: objects may be
+// autoreleased during static destruction, and the leak checker must still see
+// the outermost pool as reachable at exit.
 std::vector<AutoreleasePool*>& poolStack() {
-  static std::vector<AutoreleasePool*> stack;
-  return stack;
+  static auto* stack = new std::vector<AutoreleasePool*>;
+  return *stack;
 }
 }  // namespace
 

@@ -23,7 +23,7 @@ std::unordered_set<std::string>& seenCauses() {
   return s;
 }
 
-std::string formatV(const char* format, va_list args) {
+__attribute__((format(printf, 1, 0))) std::string formatV(const char* format, va_list args) {
   char small[512];
   va_list copy;
   va_copy(copy, args);

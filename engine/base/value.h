@@ -21,7 +21,7 @@ class Value {
   Value() = default;
   Value(bool v) : type_(Type::Bool), bool_(v) {}
   Value(int v) : type_(Type::Int), int_(v) {}
-  Value(float v) : type_(Type::Float), float_(v) {}
+  Value(float v) : type_(Type::Float), float_(static_cast<double>(v)) {}
   Value(double v) : type_(Type::Float), float_(v) {}
   Value(const char* v) : type_(Type::String), string_(v != nullptr ? v : "") {}
   Value(std::string v) : type_(Type::String), string_(std::move(v)) {}

@@ -28,6 +28,11 @@ class Action : public Ref {
   virtual void step(float dt) = 0;
   /// Applies progress `t` (0 at start, 1 at the end; easing may overshoot).
   virtual void update(float t) {}
+  /// A hint only, without effect on behaviour: asks the memory system for the
+  /// objects the next step will read, `depth` levels below this action (0: its own
+  /// children). The manager calls it for targets a few entries ahead, since a frame
+  /// over many nodes is bound by memory latency; composite actions override it.
+  virtual void prefetchStep(int depth) const {}
 
   /// The node the action currently changes (null when stopped).
   Node* getTarget() const { return target_; }

@@ -86,10 +86,23 @@ void ActionManager::removeEntry(Entry* entry) {
 }
 
 void ActionManager::removeAllActions() {
-  std::vector<Node*> targets;
-  for (const auto& e : entries_)
-    if (!e->isRemoved) targets.push_back(e->target.get());
-  for (Node* t : targets) removeAllActionsFromTarget(t);
+  if (isUpdating_) {
+    std::vector<Node*> targets;
+    for (const auto& e : entries_)
+      if (!e->isRemoved) targets.push_back(e->target.get());
+    for (Node* t : targets) removeAllActionsFromTarget(t);
+    return;
+  }
+  // Take everything out first: stopping actions and releasing targets may call back in.
+  std::vector<std::unique_ptr<Entry>> all;
+  all.swap(entries_);
+  byTarget_.clear();
+  for (auto& e : all) {
+    e->isRemoved = true;
+    std::vector<RefPtr<Action>> actions = std::move(e->actions);
+    for (auto& a : actions)
+      if (a) a->stop();
+  }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -188,12 +201,49 @@ bool ActionManager::isTargetPaused(const Node* target) const {
   return entry != nullptr && entry->isPaused;
 }
 
+// A frame over many targets is bound by memory latency: each target's entry,
+// action list, actions and node are separate blocks, and each action's children
+// more. The entries a few steps ahead are prefetched in stages, each stage one
+// level deeper and nearer, so that its pointers have arrived when it reads them.
+// Prefetching never changes behaviour.
+namespace {
+void prefetchLines(const void* object, size_t size) {
+  const char* p = static_cast<const char*>(object);
+  for (size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(p + offset);
+}
+}  // namespace
+
+void ActionManager::prefetchAhead(size_t index, size_t count) const {
+  auto ahead = [&](size_t distance) -> const Entry* {
+    if (index + distance >= count) return nullptr;
+    const Entry* e = entries_[index + distance].get();
+    return e->isRemoved || e->isPaused ? nullptr : e;
+  };
+  // Distances in entries: each stage gets a few entries' worth of time for its loads.
+  if (const Entry* e = ahead(20)) __builtin_prefetch(e);
+  if (const Entry* e = ahead(16)) {
+    __builtin_prefetch(e->actions.data());
+    prefetchLines(e->target.get(), sizeof(Node));
+  }
+  if (const Entry* e = ahead(12)) {
+    for (const auto& a : e->actions)
+      if (a) prefetchLines(a.get(), 192);  // the fields of a step are near the start
+  }
+  for (int depth = 0; depth < 3; ++depth) {
+    if (const Entry* e = ahead(static_cast<size_t>(9 - 3 * depth))) {
+      for (const auto& a : e->actions)
+        if (a) a->prefetchStep(depth);
+    }
+  }
+}
+
 void ActionManager::update(float dt) {
   bool wasUpdating = isUpdating_;
   isUpdating_ = true;
   // Entries added during the walk are stepped from the next frame on.
   size_t count = entries_.size();
   for (size_t i = 0; i < count; ++i) {
+    prefetchAhead(i, count);
     Entry* entry = entries_[i].get();
     if (entry->isRemoved || entry->isPaused) continue;
     RefPtr<Node> holdTarget(entry->target);

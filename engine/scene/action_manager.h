@@ -55,6 +55,8 @@ class ActionManager {
   void removeActionAt(Entry& entry, size_t index);
   void removeEntry(Entry* entry);
   void compact();
+  /// Prefetches the memory that the steps of entries after `index` will read.
+  void prefetchAhead(size_t index, size_t count) const;
 
   std::unordered_map<const Node*, Entry*> byTarget_;
   std::vector<std::unique_ptr<Entry>> entries_;  // in the order targets got their first action

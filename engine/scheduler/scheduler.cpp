@@ -142,14 +142,14 @@ void Scheduler::schedule(SchedulerCallback fn, const void* target, float interva
   }
   TargetEntry& entry = entryFor(target, paused);
   if (Timer* existing = entry.findTimer(key)) {
-    existing->interval = std::max(0.0f, interval);
+    existing->interval = static_cast<double>(std::max(0.0f, interval));
     return;
   }
   auto timer = std::make_unique<Timer>();
   timer->key = key;
   timer->callback = std::move(fn);
-  timer->interval = std::max(0.0f, interval);
-  timer->delay = std::max(0.0f, delay);
+  timer->interval = static_cast<double>(std::max(0.0f, interval));
+  timer->delay = static_cast<double>(std::max(0.0f, delay));
   timer->useDelay = delay > 0.0f;
   timer->repeat = repeat;
   timer->isFresh = isUpdating_;
@@ -194,10 +194,19 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
 }
 
 void Scheduler::unscheduleAll() {
-  std::vector<const void*> all;
-  all.reserve(targets_.size());
-  for (const auto& [target, entry] : targets_) all.push_back(target);
-  for (const void* t : all) unscheduleAllForTarget(t);
+  if (isUpdating_) {
+    std::vector<const void*> all;
+    all.reserve(targets_.size());
+    for (const auto& [target, entry] : targets_) all.push_back(target);
+    for (const void* t : all) unscheduleAllForTarget(t);
+    return;
+  }
+  // Move the callbacks out before they are destroyed: a destructor may schedule again.
+  auto targets = std::move(targets_);
+  auto updates = std::move(updates_);
+  targets_.clear();
+  updates_.clear();
+  targetOrder_.clear();
 }
 
 void Scheduler::pauseTarget(const void* target) { entryFor(target, true).isPaused = true; }

@@ -1,0 +1,53 @@
+// Touch dispatch through 1,000 scene-graph listeners: one began + ended pair
+// that every listener is asked about (only the bottom node claims it).
+#include <benchmark/benchmark.h>
+
+#include "bench/figures.h"
+
+#include "engine/base/autorelease_pool.h"
+#include "engine/events/event_dispatcher.h"
+#include "engine/events/touch.h"
+#include "engine/platform/director.h"
+#include "engine/platform/view.h"
+
+namespace {
+
+using namespace engine;
+
+void BM_TouchDispatch1000Listeners(benchmark::State& state) {
+  AutoreleasePool pool;
+  Director* director = Director::getInstance();
+  director->reset();
+  RefPtr<View> view = View::create("bench", {1363, 768});
+  view->setDesignResolutionSize(1363, 768, ResolutionPolicy::NoBorder);
+  director->setView(view);
+  RefPtr<Scene> scene = Scene::create();
+  director->runWithScene(scene);
+  director->stepFrame(1.0f / 60.0f);
+  for (int i = 0; i < 1000; ++i) {
+    Node* node = Node::create();
+    node->setContentSize({40, 40});
+    node->setPosition(static_cast<float>(i % 30) * 45.0f, static_cast<float>(i / 30) * 20.0f);
+    scene->addChild(node);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [node](Touch* t, Event*) {
+      return Rect(0, 0, 40, 40).containsPoint(node->convertToNodeSpace(t->getLocation()));
+    };
+    listener->onTouchEnded = [](Touch*, Event*) {};
+    EventDispatcher::shared().addEventListenerWithSceneGraphPriority(listener, node);
+  }
+  director->stepFrame(1.0f / 60.0f);
+  intptr_t id = 0;
+  float x = 10, y = 768 - 10;  // frame pixels: the bottom-left node, drawn first
+  for (auto _ : state) {
+    view->handleTouchesBegin(1, &id, &x, &y);
+    view->handleTouchesEnd(1, &id, &x, &y);
+  }
+  director->reset();
+}
+BENCHMARK(BM_TouchDispatch1000Listeners)->Unit(benchmark::kMicrosecond);
+const bool described = whelpwise::bench::describeFigure(
+    "BM_TouchDispatch1000Listeners", "touch_dispatch_1000_listeners", "us per began+ended pair");
+
+}  // namespace

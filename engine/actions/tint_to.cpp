@@ -1,0 +1,46 @@
+// TintTo.
+#include "engine/actions/tint_to.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/node.h"
+
+namespace engine {
+
+namespace {
+uint8_t mix(uint8_t from, uint8_t to, float t) {
+  float v = static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+}
+}  // namespace
+
+TintTo* TintTo::create(float duration, const Color3B& color) {
+  auto* a = new TintTo();
+  return autoreleaseIfInitialised(a, a->initWithColor(duration, color));
+}
+
+TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue) {
+  return create(duration, Color3B{red, green, blue});
+}
+
+bool TintTo::initWithColor(float duration, const Color3B& color) {
+  to_ = color;
+  return initWithDuration(duration);
+}
+
+TintTo* TintTo::clone() const {
+  return create(duration_, to_);
+}
+
+void TintTo::startWithTarget(Node* target) {
+  ActionInterval::startWithTarget(target);
+  from_ = target->getColor();
+}
+
+void TintTo::update(float t) {
+  if (target_ == nullptr) return;
+  target_->setColor({mix(from_.r, to_.r, t), mix(from_.g, to_.g, t), mix(from_.b, to_.b, t)});
+}
+
+}  // namespace engine
