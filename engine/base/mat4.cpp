@@ -96,7 +96,26 @@ Mat4 Mat4::lookAt(Vec3 eye, Vec3 target, Vec3 up) {
   return r;
 }
 
+namespace {
+// A 2D affine transform (the common case for nodes): only the x/y linear part
+// and the translation differ from identity, so products and inverses are cheap.
+bool isAffine2D(const std::array<float, 16>& m) {
+  return m[2] == 0.0f && m[3] == 0.0f && m[6] == 0.0f && m[7] == 0.0f && m[8] == 0.0f &&
+         m[9] == 0.0f && m[10] == 1.0f && m[11] == 0.0f && m[14] == 0.0f && m[15] == 1.0f;
+}
+}  // namespace
+
 Mat4 Mat4::operator*(const Mat4& o) const {
+  if (isAffine2D(m) && isAffine2D(o.m)) {
+    Mat4 r;
+    r.m[0] = m[0] * o.m[0] + m[4] * o.m[1];
+    r.m[1] = m[1] * o.m[0] + m[5] * o.m[1];
+    r.m[4] = m[0] * o.m[4] + m[4] * o.m[5];
+    r.m[5] = m[1] * o.m[4] + m[5] * o.m[5];
+    r.m[12] = m[0] * o.m[12] + m[4] * o.m[13] + m[12];
+    r.m[13] = m[1] * o.m[12] + m[5] * o.m[13] + m[13];
+    return r;
+  }
   Mat4 r;
   for (int c = 0; c < 4; ++c) {
     for (int row = 0; row < 4; ++row) {
@@ -108,6 +127,23 @@ Mat4 Mat4::operator*(const Mat4& o) const {
 }
 
 Mat4 Mat4::inverted(bool* ok) const {
+  if (isAffine2D(m)) {
+    float det = m[0] * m[5] - m[4] * m[1];
+    if (det == 0.0f || !std::isfinite(det)) {
+      if (ok != nullptr) *ok = false;
+      return {};
+    }
+    float inv = 1.0f / det;
+    Mat4 r;
+    r.m[0] = m[5] * inv;
+    r.m[1] = -m[1] * inv;
+    r.m[4] = -m[4] * inv;
+    r.m[5] = m[0] * inv;
+    r.m[12] = -(r.m[0] * m[12] + r.m[4] * m[13]);
+    r.m[13] = -(r.m[1] * m[12] + r.m[5] * m[13]);
+    if (ok != nullptr) *ok = true;
+    return r;
+  }
   const auto& a = m;
   std::array<float, 16> inv{};
   inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] +

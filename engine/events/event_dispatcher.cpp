@@ -173,6 +173,7 @@ void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
 }
 
 void EventDispatcher::removeAllEventListeners() {
+  if (dispatchDepth_ == 0) claims_.clear();
   std::vector<EventListener*> doomed;
   for (auto& [key, list] : lists_)
     for (auto& l : list->listeners) doomed.push_back(l.get());
@@ -285,15 +286,17 @@ bool EventDispatcher::isDeliverable(const EventListener* listener) const {
 
 // ---------------------------------------------------------------- delivery
 
-void EventDispatcher::dispatchToList(ListenerList& list, Event* event,
-                                     const std::function<bool(EventListener*)>& deliver) {
+template <class Deliver>
+void EventDispatcher::dispatchToList(ListenerList& list, Event* event, Deliver&& deliver) {
   sortList(list);
-  // A snapshot: listeners removed meanwhile are skipped, added ones wait.
-  std::vector<RefPtr<EventListener>> order(list.sorted.begin(), list.sorted.end());
-  for (auto& listener : order) {
-    if (!isDeliverable(listener.get())) continue;
+  // A snapshot of raw pointers is safe: during a dispatch the lists only grow
+  // through pendingAdds_ and shrink in finishDispatch, so every listener of
+  // the snapshot stays alive; removed ones are skipped, added ones wait.
+  std::vector<EventListener*> order(list.sorted);
+  for (EventListener* listener : order) {
+    if (!isDeliverable(listener)) continue;
     event->setCurrentTarget(listener->node_.get());
-    if (deliver(listener.get())) break;
+    if (deliver(listener)) break;
     if (event->isStopped()) break;
   }
 }
@@ -350,36 +353,48 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
   if (oneByOne != lists_.end()) {
     for (Touch* touch : event->getTouches()) {
       bool swallowed = false;
-      dispatchToList(*oneByOne->second, event, [&](EventListener* l) {
-        auto* listener = static_cast<EventListenerTouchOneByOne*>(l);
-        bool isClaimed = false;
-        auto& claims = listener->claimedTouches_;
-        auto claim = std::find(claims.begin(), claims.end(), touch);
-        if (code == EventTouch::EventCode::Began) {
-          if (listener->onTouchBegan) isClaimed = listener->onTouchBegan(touch, event);
-          if (isClaimed && listener->registered_) claims.push_back(touch);
-        } else if (claim != claims.end()) {
-          isClaimed = true;
-          if (code != EventTouch::EventCode::Moved) claims.erase(claim);
-          switch (code) {
-            case EventTouch::EventCode::Moved:
-              if (listener->onTouchMoved) listener->onTouchMoved(touch, event);
+      if (code == EventTouch::EventCode::Began) {
+        dispatchToList(*oneByOne->second, event, [&](EventListener* l) {
+          auto* listener = static_cast<EventListenerTouchOneByOne*>(l);
+          if (!listener->onTouchBegan || !listener->onTouchBegan(touch, event)) return false;
+          if (!listener->registered_) return false;  // removed itself while claiming
+          listener->claimedTouches_.push_back(touch);
+          claims_[touch].emplace_back(listener);
+          swallowed = listener->swallowTouches_;
+          return swallowed;
+        });
+      } else {
+        // Only the claimants hear of the move or the end, in the order they claimed.
+        auto found = claims_.find(touch);
+        if (found != claims_.end()) {
+          std::vector<RefPtr<EventListenerTouchOneByOne>> claimants = found->second;
+          if (code != EventTouch::EventCode::Moved) claims_.erase(found);
+          for (auto& listener : claimants) {
+            auto& own = listener->claimedTouches_;
+            if (code != EventTouch::EventCode::Moved)
+              own.erase(std::remove(own.begin(), own.end(), touch), own.end());
+            if (!isDeliverable(listener.get())) continue;
+            event->setCurrentTarget(listener->node_.get());
+            switch (code) {
+              case EventTouch::EventCode::Moved:
+                if (listener->onTouchMoved) listener->onTouchMoved(touch, event);
+                break;
+              case EventTouch::EventCode::Ended:
+                if (listener->onTouchEnded) listener->onTouchEnded(touch, event);
+                break;
+              case EventTouch::EventCode::Cancelled:
+                if (listener->onTouchCancelled) listener->onTouchCancelled(touch, event);
+                break;
+              default: break;
+            }
+            if (listener->swallowTouches_) {
+              swallowed = true;
               break;
-            case EventTouch::EventCode::Ended:
-              if (listener->onTouchEnded) listener->onTouchEnded(touch, event);
-              break;
-            case EventTouch::EventCode::Cancelled:
-              if (listener->onTouchCancelled) listener->onTouchCancelled(touch, event);
-              break;
-            default: break;
+            }
+            if (event->isStopped()) break;
           }
         }
-        if (isClaimed && listener->swallowTouches_) {
-          swallowed = true;
-          return true;
-        }
-        return false;
-      });
+      }
       if (swallowed) remaining.erase(std::remove(remaining.begin(), remaining.end(), touch),
                                      remaining.end());
       if (event->isStopped()) return;

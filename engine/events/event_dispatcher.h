@@ -20,6 +20,7 @@
 namespace engine {
 
 class Node;
+class Touch;
 
 class EventDispatcher {
  public:
@@ -73,8 +74,9 @@ class EventDispatcher {
   void sortList(ListenerList& list);
   void updateNodeOrder();
   bool isDeliverable(const EventListener* listener) const;
-  void dispatchToList(ListenerList& list, Event* event,
-                      const std::function<bool(EventListener*)>& deliver);
+  /// Calls `deliver` for each deliverable listener in order until it returns true.
+  template <class Deliver>
+  void dispatchToList(ListenerList& list, Event* event, Deliver&& deliver);
   void dispatchTouchEvent(EventTouch* event);
   void finishDispatch();
 
@@ -84,6 +86,9 @@ class EventDispatcher {
   bool enabled_ = true;
   uint64_t addCounter_ = 0;
   std::function<Node*()> rootProvider_;
+  // The one-by-one listeners that claimed each touch, in delivery order: moves
+  // and ends go only to them.
+  std::unordered_map<const Touch*, std::vector<RefPtr<EventListenerTouchOneByOne>>> claims_;
   std::unordered_map<const Node*, uint32_t> nodeOrder_;  // larger = drawn later
   uint64_t nodeOrderRevision_ = 0;
   const Node* nodeOrderRoot_ = nullptr;

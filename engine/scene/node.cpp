@@ -13,6 +13,7 @@ namespace engine {
 
 uint64_t Node::s_sceneGraphRevision = 1;
 uint64_t Node::s_globalOrderOfArrival = 1;
+uint64_t Node::s_transformRevision = 1;
 
 namespace {
 std::function<void(Node*)>& cleanupObserver() {
@@ -80,7 +81,7 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
   if (setTag) child->tag_ = tag;
   (void)name;
   child->parent_ = this;
-  child->markTransformDirty();
+  child->markTransformDirty();  // also invalidates every cached world transform
   reorderChildDirty_ = true;
   bumpSceneGraphRevision();
 
@@ -106,6 +107,7 @@ void Node::detachChild(size_t index, bool cleanup) {
   if (it == children_.end()) return;
   child->parent_ = nullptr;
   children_.erase(it);
+  ++s_transformRevision;
   bumpSceneGraphRevision();
 }
 
@@ -129,6 +131,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
   }
+  ++s_transformRevision;
   bumpSceneGraphRevision();
 }
 
@@ -202,6 +205,7 @@ void Node::setGlobalZOrder(float z) {
 void Node::markTransformDirty() {
   transformDirty_ = true;
   transformUpdated_ = true;
+  ++s_transformRevision;
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -370,9 +374,21 @@ Mat4 Node::getNodeToParentTransform(const Node* ancestor) const {
   return t;
 }
 
-Mat4 Node::getNodeToWorldTransform() const { return getNodeToParentTransform(nullptr); }
+Mat4 Node::getNodeToWorldTransform() const {
+  if (worldTransformRevision_ != s_transformRevision) {
+    worldTransform_ = getNodeToParentTransform(nullptr);
+    worldTransformRevision_ = s_transformRevision;
+  }
+  return worldTransform_;
+}
 
-Mat4 Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+Mat4 Node::getWorldToNodeTransform() const {
+  if (worldInverseRevision_ != s_transformRevision) {
+    worldInverse_ = getNodeToWorldTransform().inverted();
+    worldInverseRevision_ = s_transformRevision;
+  }
+  return worldInverse_;
+}
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
   return getWorldToNodeTransform().transformPoint(worldPoint);

@@ -303,6 +303,12 @@ class Node : public Ref {
 
   // cached transforms
   mutable Mat4 transform_;
+  // World transform and its inverse, valid while no transform anywhere changed
+  // (hit tests ask for them many times between changes).
+  mutable Mat4 worldTransform_;
+  mutable Mat4 worldInverse_;
+  mutable uint64_t worldTransformRevision_ = 0;
+  mutable uint64_t worldInverseRevision_ = 0;
   mutable bool transformDirty_ = true;
   bool transformUpdated_ = true;  // changed since the last visit
   bool contentSizeDirty_ = true;
@@ -326,6 +332,7 @@ class Node : public Ref {
  private:
   static uint64_t s_sceneGraphRevision;
   static uint64_t s_globalOrderOfArrival;
+  static uint64_t s_transformRevision;  // moves whenever any node's transform or parent changes
 };
 
 }  // namespace engine

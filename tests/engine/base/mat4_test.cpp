@@ -33,3 +33,23 @@ TEST(Mat4, TransformRectGivesAxisAlignedBounds) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Mat4, AffineFastPathsAgreeWithTheGeneralForm) {
+  // A tiny z translation forces the general path; the results must agree.
+  Mat4 a = Mat4::translation(3, 4) * Mat4::rotationZ(0.3f) * Mat4::scaling(2, -1.5f);
+  Mat4 b = Mat4::translation(-7, 2) * Mat4::rotationZ(-1.1f);
+  Mat4 a3 = a * Mat4::translation(0, 0, 1e-3f);
+  Mat4 fast = (a * b).inverted();
+  Mat4 general = (a3 * b).inverted();
+  for (Vec2 p : {Vec2{0, 0}, Vec2{10, -3}, Vec2{-5, 8}}) {
+    Vec2 f = fast.transformPoint(p), g = general.transformPoint(p);
+    EXPECT_NEAR(f.x, g.x, 1e-3);
+    EXPECT_NEAR(f.y, g.y, 1e-3);
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -98,6 +98,27 @@ TEST(Node, WorldTransformUnderRotatedAndScaledParents) {
   EXPECT_NEAR(right.y, 38.0f, 1e-3);
 }
 
+TEST(Node, CachedWorldTransformsFollowEveryChangeAboveThem) {
+  AutoreleasePool pool;
+  RefPtr<Node> root = Node::create();
+  Node* parent = Node::create();
+  Node* child = Node::create();
+  root->addChild(parent);
+  parent->addChild(child);
+  child->setPosition(10, 0);
+  EXPECT_EQ(child->convertToWorldSpace({0, 0}), Vec2(10, 0));
+  EXPECT_EQ(child->convertToNodeSpace({10, 0}), Vec2(0, 0));
+  root->setPosition(100, 0);  // a change two levels up
+  EXPECT_EQ(child->convertToWorldSpace({0, 0}), Vec2(110, 0));
+  EXPECT_EQ(child->convertToNodeSpace({110, 0}), Vec2(0, 0));
+  RefPtr<Node> other = Node::create();
+  other->setPosition(0, 50);
+  RefPtr<Node> keep = child;
+  child->removeFromParent();  // a new parent
+  other->addChild(child);
+  EXPECT_EQ(child->convertToWorldSpace({0, 0}), Vec2(10, 50));
+}
+
 TEST(Node, AnchorPointAndIgnoreAnchor) {
   AutoreleasePool pool;
   RefPtr<Node> n = Node::create();
