@@ -11,3 +11,30 @@ endif()
 # audio: SDL2 and SDL2_mixer for the SDL_mixer backend (libsdl2-dev, libsdl2-mixer-dev).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WHELPWISE_SDL2_MIXER REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer)
+
+# render: GL ES 2 through EGL (libegl-dev, libgles-dev), XML property lists
+# (libpugixml-dev); stb's image headers (libstb-dev) are compiled in; SDL2 for
+# the desktop player's window view (libsdl2-dev).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(WHELPWISE_RENDER_GL REQUIRED IMPORTED_TARGET egl glesv2)
+pkg_check_modules(WHELPWISE_PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(WHELPWISE_SDL2 REQUIRED IMPORTED_TARGET sdl2)
+find_path(WHELPWISE_STB_INCLUDE_DIR stb/stb_image.h REQUIRED)
+
+# skeleton: JSON through rapidjson (rapidjson-dev, headers only; member order is kept).
+find_path(WHELPWISE_RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
+
+# host bridge: jni.h and libjvm of the JDK (openjdk-17-jdk-headless), javac for the Java test
+# host. The Debian JDK 17 is preferred when JAVA_HOME does not say otherwise.
+if(NOT DEFINED JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME}
+   AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64/include/jni.h)
+  set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64)
+endif()
+find_package(JNI REQUIRED)
+find_package(Java COMPONENTS Development)
+
+# render extras (labels, particles, tile maps): FreeType (libfreetype-dev) for TrueType labels,
+# zlib (zlib1g-dev) for compressed particle textures and tile-map layers. DejaVu Sans
+# (fonts-dejavu-core) is the system-font fallback, read at run time.
+find_package(Freetype REQUIRED)
+find_package(ZLIB REQUIRED)

@@ -13,21 +13,35 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
   children_.reserve(actions.size());
-  double time = 0.0;
   for (size_t i = 0; i < actions.size(); ++i) {
     FiniteTimeAction* action = actions[i];
     if (action == nullptr) {
       logWarning("Sequence: action %zu of %zu is null, skipped", i + 1, actions.size());
       continue;
     }
-    ChildAction& child = children_.emplace_back(action);
+    children_.emplace_back(action);
+  }
+  layOutChildren();
+  return initWithDuration(static_cast<float>(totalDuration_));
+}
+
+void Sequence::layOutChildren() {
+  double time = 0.0;
+  for (ChildAction& child : children_) {
     child.begin = time;
-    time += static_cast<double>(action->getDuration());
+    time += static_cast<double>(child.action->getDuration());
     child.end = time;
+    child.instant = child.action->getDuration() <= 0.0f;
   }
   totalDuration_ = time;
   epsilon_ = timeEpsilon(time);
-  return initWithDuration(static_cast<float>(time));
+}
+
+void Sequence::refreshDuration() {
+  for (ChildAction& child : children_) child.action->refreshDuration();
+  layOutChildren();
+  setDuration(static_cast<float>(totalDuration_));
+  isRefreshedByParent_ = true;
 }
 
 Sequence* Sequence::clone() const {
@@ -57,6 +71,9 @@ FiniteTimeAction* Sequence::getActionAt(size_t index) const {
 }
 
 void Sequence::startWithTarget(Node* target) {
+  // Started on its own (or again by a repeat): children with drawn lengths draw anew.
+  if (!isRefreshedByParent_) refreshDuration();
+  isRefreshedByParent_ = false;
   ++runId_;
   running_ = nullptr;
   if (!children_.empty()) children_[current_].stop();

@@ -29,6 +29,8 @@ class Sequence : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   void resumeWithTarget(Node* target) override;
+  /// Lets every child draw its length anew and times the children from them.
+  void refreshDuration() override;
   /// Every child runs start, updates, update(1), stop, in order, even when one step
   /// passes several children; progress that steps back (easing) re-enters earlier
   /// timed children. Stops at once when a child stops this sequence or removes the node.
@@ -44,6 +46,8 @@ class Sequence : public ActionInterval {
   bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
   /// The last child before `index` that can be re-entered, or kNone.
   size_t resumableBefore(size_t index) const;
+  /// Places the children one after the other from their current durations.
+  void layOutChildren();
 
   static constexpr size_t kNone = static_cast<size_t>(-1);
 
@@ -61,6 +65,7 @@ class Sequence : public ActionInterval {
   size_t current_ = 0;       // the child the progress is in
   bool isFinished_ = false;  // the last child has completed
   uint32_t runId_ = 0;       // changes on every start and stop
+  bool isRefreshedByParent_ = false;  // a parent composite already refreshed the timing
 };
 
 }  // namespace engine

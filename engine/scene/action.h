@@ -65,6 +65,12 @@ class FiniteTimeAction : public Action {
   FiniteTimeAction* clone() const override = 0;
   FiniteTimeAction* reverse() const override;
 
+  /// Called before the action starts inside a composite (and by composites on
+  /// themselves when they start on their own), so that an action whose length
+  /// is drawn anew each time (a random delay) can draw it early enough for the
+  /// composite's timing to follow. Most actions keep their duration.
+  virtual void refreshDuration() {}
+
  protected:
   float duration_ = 0.0f;
 };

@@ -165,6 +165,22 @@ Scene* Node::getScene() const {
   return dynamic_cast<Scene*>(const_cast<Node*>(root));
 }
 
+void Node::attachProtectedNode(Node* node) {
+  if (node == nullptr || node->parent_ == this) return;
+  if (node->parent_ != nullptr) {
+    logWarning("Node: attachProtectedNode: the node already has a parent");
+    return;
+  }
+  node->parent_ = this;
+  node->markTransformDirty();
+}
+
+void Node::detachProtectedNode(Node* node) {
+  if (node == nullptr || node->parent_ != this) return;
+  node->parent_ = nullptr;
+  node->markTransformDirty();
+}
+
 void Node::reorderChild(Node* child, int localZOrder) {
   if (child == nullptr || child->parent_ != this) return;
   child->localZOrder_ = localZOrder;

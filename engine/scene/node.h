@@ -61,6 +61,11 @@ class Node : public Ref {
   bool hasParent() const { return parent_ != nullptr; }
   /// The scene at the root of this node's tree, or null.
   Scene* getScene() const;
+  /// Makes `node` a protected node of this one: its parent is this node (so its
+  /// transforms and scene follow this node) but it is not in the child list; the
+  /// owner draws it and forwards the lifecycle itself. Detach before releasing it.
+  void attachProtectedNode(Node* node);
+  void detachProtectedNode(Node* node);
   /// Changes a child's local z-order (it moves behind its new peers).
   virtual void reorderChild(Node* child, int localZOrder);
   /// Sorts the children by local z-order then arrival, when something changed.
@@ -255,8 +260,8 @@ class Node : public Ref {
   /// Recomputes the displayed opacity / colour from the parent.
   void updateCascadeOpacity();
   void updateCascadeColor();
-  void disableCascadeOpacity();
-  void disableCascadeColor();
+  virtual void disableCascadeOpacity();
+  virtual void disableCascadeColor();
   /// Computes the model-view transform for a visit; returns the flags for the children.
   uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
   /// Shared body of every addChild.

@@ -223,3 +223,25 @@ TEST(Node, GradientCornersFollowTheVector) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Node, ProtectedNodeTransformsWithItsOwnerWithoutBeingAChild) {
+  AutoreleasePool pool;
+  RefPtr<Node> owner = Node::create();
+  owner->setPosition(100, 50);
+  RefPtr<Node> guarded = Node::create();
+  owner->attachProtectedNode(guarded);
+  EXPECT_EQ(owner->getChildrenCount(), 0u);
+  EXPECT_EQ(guarded->getParent(), owner.get());
+  EXPECT_EQ(guarded->convertToWorldSpace({1, 2}), Vec2(101, 52));
+  RefPtr<Node> other = Node::create();
+  other->addChild(guarded);  // refused: it has a parent
+  EXPECT_EQ(guarded->getParent(), owner.get());
+  owner->detachProtectedNode(guarded);
+  EXPECT_EQ(guarded->getParent(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

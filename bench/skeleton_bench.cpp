@@ -1,0 +1,216 @@
+// The skeleton runtime's figures: 100 skeletons of 40 bones and 30 region slots each, every
+// one cross-fading between two animations (the mix stays in progress for the whole run):
+// the cost of a frame's update (animation state, pose, world transforms) and of its drawing
+// (triangles built and queued in the renderer; and, when GL is there, also drawn by it).
+#include <benchmark/benchmark.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/figures.h"
+#include "engine/base/autorelease_pool.h"
+#include "engine/base/log.h"
+#include "engine/platform/director.h"
+#include "engine/render/gl.h"
+#include "engine/render/headless_gl_view.h"
+#include "engine/render/render_setup.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture2d.h"
+#include "engine/skeleton/atlas.h"
+#include "engine/skeleton/skeleton_json.h"
+#include "engine/skeleton/skeleton_node.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::skeleton;
+
+constexpr int kSkeletons = 100;
+constexpr int kBones = 40;
+constexpr int kSlots = 30;
+
+std::string number(float v) {
+  return std::to_string(v);
+}
+std::string number(int v) {
+  return std::to_string(v);
+}
+
+// Appends the pieces (kept as appends: GCC 12 warns falsely about "literal" + string at -O3).
+void add(std::string* out, std::initializer_list<std::string_view> pieces) {
+  for (std::string_view piece : pieces)
+    out->append(piece);
+}
+
+// 40 bones in a tree three wide, 30 region slots on the outer bones, and two animations that
+// key every bone's rotation, position and scale (beziers on some keys) and a third of the
+// slots' colours.
+std::string skeletonJson() {
+  std::string json = R"({"skeleton": {"spine": "3.6.53"}, "bones": [{"name": "b0"})";
+  for (int i = 1; i < kBones; ++i) {
+    add(&json, {R"(, {"name": "b)", number(i), R"(", "parent": "b)", number((i - 1) / 3),
+                R"(", "x": 20, "rotation": )", number((i * 37) % 360), "}"});
+  }
+  json += R"(], "slots": [)";
+  for (int s = 0; s < kSlots; ++s) {
+    add(&json, {s > 0 ? ", " : "", R"({"name": "s)", number(s), R"(", "bone": "b)",
+                number(kBones - kSlots + s), R"(", "attachment": "r)", number(s), "\"}"});
+  }
+  json += R"(], "skins": {"default": {)";
+  for (int s = 0; s < kSlots; ++s) {
+    add(&json, {s > 0 ? ", " : "", R"("s)", number(s), R"(": {"r)", number(s),
+                R"(": {"x": 10, "width": 32, "height": 32}})"});
+  }
+  json += R"(}}, "animations": {)";
+  for (int a = 0; a < 2; ++a) {
+    float duration = a == 0 ? 1.0f : 0.8f;
+    std::string half = number(duration / 2), end = number(duration);
+    add(&json, {a > 0 ? ", " : "", a == 0 ? R"("walk": {"bones": {)" : R"("run": {"bones": {)"});
+    for (int i = 1; i < kBones; ++i) {
+      std::string amount = number(static_cast<float>((i % 7) * 5 + a * 10));
+      add(&json, {i > 1 ? ", " : "", R"("b)", number(i),
+                  R"(": {"rotate": [{"time": 0, "angle": 0, "curve": [0.25, 0, 0.75, 1]}, )",
+                  R"({"time": )", half, R"(, "angle": )", amount, R"(}, {"time": )", end,
+                  R"(, "angle": 0}], "translate": [{"time": 0}, {"time": )", end,
+                  R"(, "x": 3, "y": -2}], "scale": [{"time": 0}, {"time": )", half,
+                  R"(, "x": 1.1, "y": 0.9, "curve": "stepped"}, {"time": )", end, "}]}"});
+    }
+    json += R"(}, "slots": {)";
+    for (int s = 0; s < kSlots; s += 3) {
+      add(&json, {s > 0 ? ", " : "", R"("s)", number(s),
+                  R"(": {"color": [{"time": 0, "color": "ffffffff"}, {"time": )", end,
+                  R"(, "color": "ff8080c0"}]})"});
+    }
+    json += "}}";
+  }
+  json += "}}";
+  return json;
+}
+
+// One page of 8 x 8 cells of 32 x 32; region r<i> is cell i.
+std::shared_ptr<Atlas> atlas() {
+  std::string text = "\nbench.png\nsize: 256, 256\nformat: RGBA8888\nfilter: Linear,Linear\n";
+  for (int s = 0; s < kSlots; ++s) {
+    add(&text, {"r", number(s), "\n  xy: ", number((s % 8) * 32), ", ", number((s / 8) * 32),
+                "\n  size: 32, 32\n"});
+  }
+  std::shared_ptr<Atlas> result = Atlas::parse(text, "bench.atlas", "");
+  RefPtr<Texture2D> texture = Texture2D::create();
+  std::vector<uint8_t> pixels(256 * 256 * 4, 200);
+  texture->initWithData(pixels.data(), pixels.size(), PixelFormat::RGBA8888, 256, 256, true);
+  result->loadPages([texture](const std::string&, const std::string&) {
+    return PageTexture{texture, 256, 256};
+  });
+  return result;
+}
+
+// The 100 nodes, spread over the screen, each mixing from "walk" to "run".
+std::vector<RefPtr<SkeletonNode>> makeSkeletons() {
+  setLogSink([](LogLevel, std::string_view, std::string_view) {});
+  SkeletonJson reader(atlas());
+  std::shared_ptr<SkeletonData> data = reader.readSkeletonData(skeletonJson(), "bench.json");
+  setLogSink(nullptr);
+  std::vector<RefPtr<SkeletonNode>> nodes;
+  if (!data) return nodes;
+  for (int i = 0; i < kSkeletons; ++i) {
+    RefPtr<SkeletonNode> node = SkeletonNode::createWithData(data);
+    node->setPosition(static_cast<float>(100 + (i % 10) * 120),
+                      static_cast<float>(80 + (i / 10) * 65));
+    node->setScale(0.4f);
+    node->setMix("walk", "run", 1e6f);  // so that the mix is in progress all through the run
+    node->setAnimation(0, "walk", true);
+    node->update(0.1f + 0.01f * static_cast<float>(i));
+    node->setAnimation(0, "run", true);
+    node->update(1.0f / 60.0f);
+    nodes.push_back(node);
+  }
+  return nodes;
+}
+
+void BM_SkeletonUpdate100Mixing(benchmark::State& state) {
+  AutoreleasePool pool;
+  std::vector<RefPtr<SkeletonNode>> nodes = makeSkeletons();
+  if (nodes.empty() || nodes[0]->getCurrent(0)->getMixingFrom() == nullptr) {
+    state.SkipWithError("the benchmark skeleton did not load");
+    return;
+  }
+  for (auto _ : state) {
+    for (auto& node : nodes)
+      node->update(1.0f / 60.0f);
+  }
+  benchmark::DoNotOptimize(nodes[0]->getSkeleton().getBones()[kBones - 1].getWorldX());
+}
+BENCHMARK(BM_SkeletonUpdate100Mixing)->Unit(benchmark::kMillisecond);
+const bool describedUpdate = whelpwise::bench::describeFigure(
+    "BM_SkeletonUpdate100Mixing", "skeleton_update_100x40_bones_mixing", "ms/frame");
+
+// One GL view for the run, in the director with the renderer installed.
+bool setUpGL() {
+  static bool ok = [] {
+    if (!HeadlessGLView::isAvailable()) return false;
+    Director* director = Director::getInstance();
+    director->reset();
+    HeadlessGLView* view = HeadlessGLView::create("bench", {1363, 768});
+    if (view == nullptr) return false;
+    view->retain();
+    view->setDesignResolutionSize(1363, 768, ResolutionPolicy::NoBorder);
+    director->setView(view);
+    return setUpRendering(director);
+  }();
+  return ok;
+}
+
+void BM_SkeletonDraw100Queue(benchmark::State& state) {
+  AutoreleasePool pool;
+  std::vector<RefPtr<SkeletonNode>> nodes = makeSkeletons();
+  if (nodes.empty()) {
+    state.SkipWithError("the benchmark skeleton did not load");
+    return;
+  }
+  Renderer renderer;  // queueing needs no GL
+  for (auto _ : state) {
+    for (auto& node : nodes)
+      node->visit(&renderer, Mat4::identity(), 0);
+    benchmark::DoNotOptimize(renderer.getQueuedCommandCount());
+    renderer.clearQueue();
+  }
+}
+BENCHMARK(BM_SkeletonDraw100Queue)->Unit(benchmark::kMillisecond);
+const bool describedQueue = whelpwise::bench::describeFigure(
+    "BM_SkeletonDraw100Queue", "skeleton_draw_100x30_slots_queued", "ms/frame");
+
+void BM_SkeletonDraw100GL(benchmark::State& state) {
+  if (!setUpGL()) {
+    state.SkipWithError("EGL surfaceless is not available");
+    return;
+  }
+  AutoreleasePool pool;
+  std::vector<RefPtr<SkeletonNode>> nodes = makeSkeletons();
+  if (nodes.empty()) {
+    state.SkipWithError("the benchmark skeleton did not load");
+    return;
+  }
+  Renderer& renderer = Renderer::shared();
+  unsigned drawCalls = 0;
+  for (auto _ : state) {
+    for (auto& node : nodes)
+      node->visit(&renderer, Mat4::identity(), 0);
+    renderer.renderFrame();
+    glFinish();
+    drawCalls = renderer.getDrawCallsLastFrame();
+  }
+  static bool reported = false;  // the function runs more than once while timing settles
+  if (!reported && drawCalls > 0) {
+    reported = true;
+    whelpwise::bench::reportFigure("skeleton_draw_100x30_slots_draw_calls", drawCalls,
+                                   "draw calls/frame");
+  }
+}
+BENCHMARK(BM_SkeletonDraw100GL)->Unit(benchmark::kMillisecond);
+const bool describedGL = whelpwise::bench::describeFigure(
+    "BM_SkeletonDraw100GL", "skeleton_draw_100x30_slots_gl_software_rasteriser", "ms/frame");
+
+}  // namespace

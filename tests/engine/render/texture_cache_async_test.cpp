@@ -1,0 +1,87 @@
+// Background loads without GL, many at once from worker threads: every request
+// is called back exactly once on the game thread (run under ThreadSanitizer).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "engine/render/image.h"
+#include "engine/render/texture_cache.h"
+#include "tests/harness/headless_test.h"
+
+namespace engine::testing {
+namespace {
+
+class TextureCacheAsyncTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    dir_ =
+        (std::filesystem::temp_directory_path() /
+         ("whelpwise_async_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())))
+            .string() +
+        "/";
+    std::filesystem::create_directories(dir_);
+    TextureCache::shared().removeAllTextures();
+  }
+  void TearDown() override {
+    TextureCache::shared().unbindAllImageAsync();
+    TextureCache::shared().removeAllTextures();
+    HeadlessTest::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  std::string writePng(int i) {
+    std::vector<uint8_t> px(16 * 16 * 4, static_cast<uint8_t>(i));
+    RefPtr<Image> image = Image::create();
+    image->initWithRawData(px.data(), px.size(), 16, 16, PixelFormat::RGBA8888, false);
+    std::string path = dir_ + "p" + std::to_string(i) + ".png";
+    image->saveToFile(path);
+    return path;
+  }
+  std::string dir_;
+};
+
+TEST_F(TextureCacheAsyncTest, EveryRequestIsCalledBackOnceOnTheGameThread) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 40; ++i)
+    files.push_back(writePng(i));
+  files.push_back(dir_ + "missing.png");
+  std::thread::id gameThread = std::this_thread::get_id();
+  std::map<std::string, int> calls;
+  int failures = 0;
+  bool onGameThread = true;
+  for (const auto& f : files) {
+    for (int twice = 0; twice < 2; ++twice) {
+      TextureCache::shared().addImageAsync(
+          f,
+          [&, f](Texture2D* t) {
+            onGameThread = onGameThread && std::this_thread::get_id() == gameThread;
+            if (t != nullptr) ++calls[f];
+          },
+          [&](const std::string&) { ++failures; });
+    }
+  }
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (calls.size() < 40 || failures < 2) {
+    ASSERT_LT(std::chrono::steady_clock::now(), until) << "background loads did not finish";
+    step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  stepFrames(3);
+  EXPECT_TRUE(onGameThread);
+  for (const auto& [file, n] : calls)
+    EXPECT_EQ(n, 2) << file;
+  EXPECT_EQ(failures, 2);
+  EXPECT_EQ(TextureCache::shared().getTextureCount(), 40u);
+  // Without GL the textures keep their pixels for later.
+  Texture2D* t = TextureCache::shared().getTextureForKey(files[0]);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->getPixelsWide(), 16);
+}
+
+}  // namespace
+}  // namespace engine::testing
