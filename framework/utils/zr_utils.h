@@ -412,6 +412,11 @@ class ZRUtils {
   static engine::Node* playParticle(const std::string& file, engine::Node* parent, int zOrder,
                                     bool autoRemove, bool centre, engine::Vec2 position,
                                     float scale, float rotation);
+  /// How playParticle asks a framework node (one that mixes in ZRBase) for its
+  /// content rectangle in its own space: false for other nodes. The framework,
+  /// which sits above these utilities, installs it.
+  using ContentRectInNode = bool (*)(engine::Node* node, engine::Rect* out);
+  static inline ContentRectInNode s_contentRectInNode = nullptr;
 
   // ---- delayed execution and click throttling ----
 

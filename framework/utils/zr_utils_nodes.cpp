@@ -1,5 +1,6 @@
 // Searches of the node tree, visibility through the ancestors, point lists and particles.
 #include "engine/base/log.h"
+#include "engine/render/particle_system_quad.h"
 #include "engine/scene/node.h"
 #include "framework/utils/zr_utils.h"
 
@@ -42,7 +43,27 @@ void ZRUtils::releaseCcpArray(std::vector<engine::Vec2>& list) {
 engine::Node* ZRUtils::playParticle(const std::string& file, engine::Node* parent, int zOrder,
                                     bool autoRemove, bool centre, engine::Vec2 position,
                                     float scale, float rotation) {
-  engine::logWarningOnce("particles-unavailable", "playParticle %s: %s", file.c_str(),
-                         "particles are not available yet");
-  return nullptr;
+  if (parent == nullptr) {
+    engine::logWarning("playParticle %s: no parent", file.c_str());
+    return nullptr;
+  }
+  // A file that cannot be read still gives a node (an empty system), logged by the reader.
+  engine::ParticleSystemQuad* particle = engine::ParticleSystemQuad::create(file);
+  if (particle == nullptr) return nullptr;
+  particle->setAutoRemoveOnFinish(autoRemove);
+  if (centre) {
+    engine::Rect content;
+    if (s_contentRectInNode != nullptr && s_contentRectInNode(parent, &content)) {
+      particle->setPosition(content.center());
+    } else {
+      const engine::Size& size = parent->getContentSize();
+      particle->setPosition(size.width / 2.0f, size.height / 2.0f);
+    }
+  } else {
+    particle->setPosition(position);
+  }
+  particle->setScale(scale);
+  particle->setRotation(rotation);
+  parent->addChild(particle, zOrder, file);
+  return particle;
 }
