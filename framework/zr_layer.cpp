@@ -24,9 +24,7 @@ ZRLayer::ZRLayer() {
   cascadeOpacityEnabled_ = true;
 }
 
-ZRLayer::~ZRLayer() {
-  if (protectedNode_) detachProtectedNode(protectedNode_);
-}
+ZRLayer::~ZRLayer() = default;
 
 ZRLayer* ZRLayer::create() {
   auto* layer = new ZRLayer();
@@ -147,7 +145,7 @@ engine::Rect ZRLayer::clipRectInWorld(const engine::Mat4& parentTransform) {
 
 void ZRLayer::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform,
                     uint32_t parentFlags) {
-  if (!clipEnabled_ && !protectedNode_) {
+  if (!clipEnabled_) {
     engine::Layer::visit(renderer, parentTransform, parentFlags);
     return;
   }
@@ -185,79 +183,13 @@ ZRBase* ZRLayer::clone(bool copyTouch, bool copyPlainChildren) {
 
 // ---------------------------------------------------------------- protected node
 
-Node* ZRLayer::getProtectedNode() {
-  if (!protectedNode_) {
-    protectedNode_ = Node::create();
-    attachProtectedNode(protectedNode_);  // world conversions inside it include this node
-    protectedNode_->setCascadeColorEnabled(true);
-    protectedNode_->setCascadeOpacityEnabled(true);
-    protectedNode_->updateDisplayedOpacity(cascadeOpacityEnabled_ ? displayedOpacity_ : 255);
-    protectedNode_->updateDisplayedColor(cascadeColorEnabled_ ? displayedColor_
-                                                              : engine::Color3B::white());
-    protectedNode_->setCameraMask(cameraMask_, true);
-    if (running_) {
-      protectedNode_->onEnter();
-      if (isTransitionFinished_) protectedNode_->onEnterTransitionDidFinish();
-    }
-  }
-  return protectedNode_.get();
-}
-
 void ZRLayer::onEnter() {
   doOnEnter();
   engine::Layer::onEnter();
-  if (protectedNode_) protectedNode_->onEnter();
 }
 
 void ZRLayer::onExit() {
   doOnExit();
   engine::Layer::onExit();
-  if (protectedNode_) protectedNode_->onExit();
 }
 
-void ZRLayer::onEnterTransitionDidFinish() {
-  engine::Layer::onEnterTransitionDidFinish();
-  if (protectedNode_) protectedNode_->onEnterTransitionDidFinish();
-}
-
-void ZRLayer::onExitTransitionDidStart() {
-  engine::Layer::onExitTransitionDidStart();
-  if (protectedNode_) protectedNode_->onExitTransitionDidStart();
-}
-
-void ZRLayer::cleanup() {
-  engine::Layer::cleanup();
-  if (protectedNode_) protectedNode_->cleanup();
-}
-
-void ZRLayer::updateDisplayedOpacity(uint8_t parentOpacity) {
-  engine::Layer::updateDisplayedOpacity(parentOpacity);
-  if (protectedNode_) {
-    protectedNode_->updateDisplayedOpacity(cascadeOpacityEnabled_ ? displayedOpacity_ : 255);
-  }
-}
-
-void ZRLayer::updateDisplayedColor(const engine::Color3B& parentColor) {
-  engine::Layer::updateDisplayedColor(parentColor);
-  if (protectedNode_) {
-    protectedNode_->updateDisplayedColor(cascadeColorEnabled_ ? displayedColor_
-                                                              : engine::Color3B::white());
-  }
-}
-
-void ZRLayer::setCascadeOpacityEnabled(bool enabled) {
-  engine::Layer::setCascadeOpacityEnabled(enabled);
-  if (protectedNode_) protectedNode_->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
-}
-
-void ZRLayer::setCascadeColorEnabled(bool enabled) {
-  engine::Layer::setCascadeColorEnabled(enabled);
-  if (protectedNode_) {
-    protectedNode_->updateDisplayedColor(enabled ? displayedColor_ : engine::Color3B::white());
-  }
-}
-
-void ZRLayer::setCameraMask(unsigned short mask, bool applyChildren) {
-  engine::Layer::setCameraMask(mask, applyChildren);
-  if (protectedNode_) protectedNode_->setCameraMask(mask, applyChildren);
-}

@@ -61,25 +61,14 @@ class ZRLayer : public engine::Layer, public ZRBase {
   int getZRInstanceType() const override { return kInstanceLayer; }
   ZRBase* clone(bool copyTouch, bool copyPlainChildren) override;
 
-  // ---- the protected node: drawn right above the layer, not one of its children ----
+  // ---- node overrides (the protected node of every engine node, drawn right above
+  // the layer, carries the extra pictures and labels: see Node::getProtectedNode) ----
 
-  bool hasProtectedNode() const { return protectedNode_ != nullptr; }
-  /// Created on first use (a plain node that cascades colour and opacity).
-  engine::Node* getProtectedNode();
-
-  // ---- node overrides: enter, exit, clean-up, colour, opacity and camera mask also reach
-  // the protected node; visit draws it ----
-
+  /// Registers the touch listeners (doOnEnter) before the node's own entering.
   void onEnter() override;
+  /// Resets the touch and unregisters the listeners (doOnExit) before leaving.
   void onExit() override;
-  void onEnterTransitionDidFinish() override;
-  void onExitTransitionDidStart() override;
-  void cleanup() override;
-  void updateDisplayedOpacity(uint8_t parentOpacity) override;
-  void updateDisplayedColor(const engine::Color3B& parentColor) override;
-  void setCascadeOpacityEnabled(bool enabled) override;
-  void setCascadeColorEnabled(bool enabled) override;
-  void setCameraMask(unsigned short mask, bool applyChildren = true) override;
+  /// Clips the layer and its children when clipping is enabled.
   void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform,
              uint32_t parentFlags) override;
 
@@ -98,5 +87,4 @@ class ZRLayer : public engine::Layer, public ZRBase {
   engine::Rect lastScissorBox_;  // frame-buffer pixels
   bool hasLastScissorBox_ = false;
 
-  engine::RefPtr<engine::Node> protectedNode_;
 };

@@ -66,9 +66,7 @@ ZRSprite::ZRSprite() {
   cascadeOpacityEnabled_ = true;
 }
 
-ZRSprite::~ZRSprite() {
-  if (protectedNode_) detachProtectedNode(protectedNode_);
-}
+ZRSprite::~ZRSprite() = default;
 
 // ---------------------------------------------------------------- creation
 
@@ -341,98 +339,13 @@ ZRBase* ZRSprite::clone(bool copyTouch, bool copyPlainChildren) {
 
 // ---------------------------------------------------------------- protected node
 
-Node* ZRSprite::getProtectedNode() {
-  if (!protectedNode_) {
-    protectedNode_ = Node::create();
-    attachProtectedNode(protectedNode_);  // world conversions inside it include this node
-    protectedNode_->setCascadeColorEnabled(true);
-    protectedNode_->setCascadeOpacityEnabled(true);
-    protectedNode_->updateDisplayedOpacity(cascadeOpacityEnabled_ ? displayedOpacity_ : 255);
-    protectedNode_->updateDisplayedColor(cascadeColorEnabled_ ? displayedColor_
-                                                              : engine::Color3B::white());
-    protectedNode_->setCameraMask(cameraMask_, true);
-    if (running_) {
-      protectedNode_->onEnter();
-      if (isTransitionFinished_) protectedNode_->onEnterTransitionDidFinish();
-    }
-  }
-  return protectedNode_.get();
-}
-
 void ZRSprite::onEnter() {
   doOnEnter();
   engine::Sprite::onEnter();
-  if (protectedNode_) protectedNode_->onEnter();
 }
 
 void ZRSprite::onExit() {
   doOnExit();
   engine::Sprite::onExit();
-  if (protectedNode_) protectedNode_->onExit();
 }
 
-void ZRSprite::onEnterTransitionDidFinish() {
-  engine::Sprite::onEnterTransitionDidFinish();
-  if (protectedNode_) protectedNode_->onEnterTransitionDidFinish();
-}
-
-void ZRSprite::onExitTransitionDidStart() {
-  engine::Sprite::onExitTransitionDidStart();
-  if (protectedNode_) protectedNode_->onExitTransitionDidStart();
-}
-
-void ZRSprite::cleanup() {
-  engine::Sprite::cleanup();
-  if (protectedNode_) protectedNode_->cleanup();
-}
-
-void ZRSprite::updateDisplayedOpacity(uint8_t parentOpacity) {
-  engine::Sprite::updateDisplayedOpacity(parentOpacity);
-  if (protectedNode_) {
-    protectedNode_->updateDisplayedOpacity(cascadeOpacityEnabled_ ? displayedOpacity_ : 255);
-  }
-}
-
-void ZRSprite::updateDisplayedColor(const engine::Color3B& parentColor) {
-  engine::Sprite::updateDisplayedColor(parentColor);
-  if (protectedNode_) {
-    protectedNode_->updateDisplayedColor(cascadeColorEnabled_ ? displayedColor_
-                                                              : engine::Color3B::white());
-  }
-}
-
-void ZRSprite::setCascadeOpacityEnabled(bool enabled) {
-  engine::Sprite::setCascadeOpacityEnabled(enabled);
-  if (protectedNode_) protectedNode_->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
-}
-
-void ZRSprite::setCascadeColorEnabled(bool enabled) {
-  engine::Sprite::setCascadeColorEnabled(enabled);
-  if (protectedNode_) {
-    protectedNode_->updateDisplayedColor(enabled ? displayedColor_ : engine::Color3B::white());
-  }
-}
-
-void ZRSprite::setCameraMask(unsigned short mask, bool applyChildren) {
-  engine::Sprite::setCameraMask(mask, applyChildren);
-  if (protectedNode_) protectedNode_->setCameraMask(mask, applyChildren);
-}
-
-void ZRSprite::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform,
-                     uint32_t parentFlags) {
-  if (!protectedNode_) {
-    engine::Sprite::visit(renderer, parentTransform, parentFlags);
-    return;
-  }
-  if (!visible_) return;
-  uint32_t flags = processParentFlags(parentTransform, parentFlags);
-  sortAllChildren();
-  size_t i = 0;
-  for (; i < children_.size() && children_[i]->getLocalZOrder() < 0; ++i) {
-    children_[i]->visit(renderer, modelViewTransform_, flags);
-  }
-  draw(renderer, modelViewTransform_, flags);
-  protectedNode_->visit(renderer, modelViewTransform_, flags);
-  for (; i < children_.size(); ++i)
-    children_[i]->visit(renderer, modelViewTransform_, flags);
-}

@@ -80,27 +80,13 @@ class ZRSprite : public engine::Sprite, public ZRBase {
   void setEnabled(bool enabled, bool recursive = false) override;
   ZRBase* clone(bool copyTouch, bool copyPlainChildren) override;
 
-  // ---- the protected node: drawn right above the sprite, not one of its children ----
+  // ---- node overrides (the protected node of every engine node, drawn right above
+  // the sprite, carries the extra pictures and labels: see Node::getProtectedNode) ----
 
-  bool hasProtectedNode() const { return protectedNode_ != nullptr; }
-  /// Created on first use (a plain node that cascades colour and opacity).
-  engine::Node* getProtectedNode();
-
-  // ---- node overrides: enter, exit, clean-up, colour, opacity and camera mask also reach
-  // the protected node; visit draws it ----
-
+  /// Registers the touch listeners (doOnEnter) before the node's own entering.
   void onEnter() override;
+  /// Resets the touch and unregisters the listeners (doOnExit) before leaving.
   void onExit() override;
-  void onEnterTransitionDidFinish() override;
-  void onExitTransitionDidStart() override;
-  void cleanup() override;
-  void updateDisplayedOpacity(uint8_t parentOpacity) override;
-  void updateDisplayedColor(const engine::Color3B& parentColor) override;
-  void setCascadeOpacityEnabled(bool enabled) override;
-  void setCascadeColorEnabled(bool enabled) override;
-  void setCameraMask(unsigned short mask, bool applyChildren = true) override;
-  void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform,
-             uint32_t parentFlags) override;
 
  protected:
   ZRSprite();
@@ -114,5 +100,4 @@ class ZRSprite : public engine::Sprite, public ZRBase {
   bool fromSpriteFrame_ = false;
   /// Changes with every picture request, so that late background completions are dropped.
   uint64_t pictureGeneration_ = 0;
-  engine::RefPtr<engine::Node> protectedNode_;
 };

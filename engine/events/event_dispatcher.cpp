@@ -231,6 +231,7 @@ void EventDispatcher::updateNodeOrder() {
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(children[i]);
     byGlobalZ[node->getGlobalZOrder()].push_back(node);
+    if (node->hasProtectedNode()) walk(node->getProtectedNode());  // drawn right after it
     for (; i < children.size(); ++i) walk(children[i]);
   };
   walk(const_cast<Node*>(root));

@@ -31,6 +31,7 @@ Node* Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
+  if (protectedNode_) protectedNode_->parent_ = nullptr;
   for (auto& child : children_) child->parent_ = nullptr;
   children_.clear();
   // The action manager retains nodes with actions, so only timers can remain.
@@ -165,20 +166,22 @@ Scene* Node::getScene() const {
   return dynamic_cast<Scene*>(const_cast<Node*>(root));
 }
 
-void Node::attachProtectedNode(Node* node) {
-  if (node == nullptr || node->parent_ == this) return;
-  if (node->parent_ != nullptr) {
-    logWarning("Node: attachProtectedNode: the node already has a parent");
-    return;
+Node* Node::getProtectedNode() {
+  if (!protectedNode_) {
+    protectedNode_ = Node::create();
+    protectedNode_->parent_ = this;
+    protectedNode_->setCascadeColorEnabled(true);
+    protectedNode_->setCascadeOpacityEnabled(true);
+    protectedNode_->updateDisplayedOpacity(cascadeOpacityEnabled_ ? displayedOpacity_ : 255);
+    protectedNode_->updateDisplayedColor(cascadeColorEnabled_ ? displayedColor_
+                                                              : Color3B::white());
+    protectedNode_->setCameraMask(cameraMask_, true);
+    if (running_) {
+      protectedNode_->onEnter();
+      if (isTransitionFinished_) protectedNode_->onEnterTransitionDidFinish();
+    }
   }
-  node->parent_ = this;
-  node->markTransformDirty();
-}
-
-void Node::detachProtectedNode(Node* node) {
-  if (node == nullptr || node->parent_ != this) return;
-  node->parent_ = nullptr;
-  node->markTransformDirty();
+  return protectedNode_.get();
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
@@ -460,6 +463,8 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
   if (cascadeOpacityEnabled_) {
     for (auto& child : children_) child->updateDisplayedOpacity(displayedOpacity_);
   }
+  if (protectedNode_)
+    protectedNode_->updateDisplayedOpacity(cascadeOpacityEnabled_ ? displayedOpacity_ : 255);
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
@@ -470,6 +475,8 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
   if (cascadeColorEnabled_) {
     for (auto& child : children_) child->updateDisplayedColor(displayedColor_);
   }
+  if (protectedNode_)
+    protectedNode_->updateDisplayedColor(cascadeColorEnabled_ ? displayedColor_ : Color3B::white());
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
@@ -495,10 +502,12 @@ void Node::setCascadeColorEnabled(bool enabled) {
 void Node::disableCascadeOpacity() {
   displayedOpacity_ = realOpacity_;
   for (auto& child : children_) child->updateDisplayedOpacity(255);
+  if (protectedNode_) protectedNode_->updateDisplayedOpacity(255);
 }
 
 void Node::disableCascadeColor() {
   for (auto& child : children_) child->updateDisplayedColor(Color3B::white());
+  if (protectedNode_) protectedNode_->updateDisplayedColor(Color3B::white());
 }
 
 void Node::setCameraMask(unsigned short mask, bool applyChildren) {
@@ -506,6 +515,7 @@ void Node::setCameraMask(unsigned short mask, bool applyChildren) {
   if (applyChildren) {
     for (auto& child : children_) child->setCameraMask(mask, true);
   }
+  if (protectedNode_) protectedNode_->setCameraMask(mask, applyChildren);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -516,6 +526,7 @@ void Node::onEnter() {
   std::vector<RefPtr<Node>> children = children_;
   for (auto& child : children)
     if (child->parent_ == this) child->onEnter();
+  if (protectedNode_) protectedNode_->onEnter();
   resume();
   running_ = true;
 }
@@ -525,12 +536,14 @@ void Node::onEnterTransitionDidFinish() {
   std::vector<RefPtr<Node>> children = children_;
   for (auto& child : children)
     if (child->parent_ == this) child->onEnterTransitionDidFinish();
+  if (protectedNode_) protectedNode_->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
   std::vector<RefPtr<Node>> children = children_;
   for (auto& child : children)
     if (child->parent_ == this) child->onExitTransitionDidStart();
+  if (protectedNode_) protectedNode_->onExitTransitionDidStart();
 }
 
 void Node::onExit() {
@@ -539,6 +552,7 @@ void Node::onExit() {
   std::vector<RefPtr<Node>> children = children_;
   for (auto& child : children)
     if (child->parent_ == this) child->onExit();
+  if (protectedNode_) protectedNode_->onExit();
 }
 
 void Node::cleanup() {
@@ -547,6 +561,7 @@ void Node::cleanup() {
   if (cleanupObserver()) cleanupObserver()(this);
   std::vector<RefPtr<Node>> children = children_;
   for (auto& child : children) child->cleanup();
+  if (protectedNode_) protectedNode_->cleanup();
 }
 
 // ---------------------------------------------------------------- actions
@@ -640,6 +655,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
   for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
     children_[i]->visit(renderer, modelViewTransform_, flags);
   draw(renderer, modelViewTransform_, flags);
+  if (protectedNode_) protectedNode_->visit(renderer, modelViewTransform_, flags);
   for (; i < children_.size(); ++i) children_[i]->visit(renderer, modelViewTransform_, flags);
 }
 

@@ -61,11 +61,13 @@ class Node : public Ref {
   bool hasParent() const { return parent_ != nullptr; }
   /// The scene at the root of this node's tree, or null.
   Scene* getScene() const;
-  /// Makes `node` a protected node of this one: its parent is this node (so its
-  /// transforms and scene follow this node) but it is not in the child list; the
-  /// owner draws it and forwards the lifecycle itself. Detach before releasing it.
-  void attachProtectedNode(Node* node);
-  void detachProtectedNode(Node* node);
+  /// The protected node: drawn right after this node and before its children of
+  /// z-order 0 and above, but not one of its children. Its parent is this node (so
+  /// its transforms and scene follow this one); it enters, exits and cleans up with
+  /// this node and takes its cascaded colour and opacity. Created on first use (a
+  /// plain node that cascades colour and opacity).
+  Node* getProtectedNode();
+  bool hasProtectedNode() const { return protectedNode_ != nullptr; }
   /// Changes a child's local z-order (it moves behind its new peers).
   virtual void reorderChild(Node* child, int localZOrder);
   /// Sorts the children by local z-order then arrival, when something changed.
@@ -328,6 +330,9 @@ class Node : public Ref {
   bool cascadeColorEnabled_ = false;
   bool cascadeOpacityEnabled_ = false;
   unsigned short cameraMask_ = 1;
+
+  // the protected node (see getProtectedNode)
+  RefPtr<Node> protectedNode_;
 
   // lifecycle
   bool running_ = false;

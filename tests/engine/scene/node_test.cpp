@@ -1,6 +1,7 @@
 // Node tree order, transforms, cascading colour and the lifecycle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -227,20 +228,37 @@ TEST(Node, GradientCornersFollowTheVector) {
 namespace engine {
 namespace {
 
-TEST(Node, ProtectedNodeTransformsWithItsOwnerWithoutBeingAChild) {
+TEST(Node, ProtectedNodeDrawsAfterItsOwnerAndFollowsItWithoutBeingAChild) {
   AutoreleasePool pool;
-  RefPtr<Node> owner = Node::create();
+  std::vector<std::string> log;
+  RefPtr<Node> owner = Recorder::create(&log, "owner");
   owner->setPosition(100, 50);
-  RefPtr<Node> guarded = Node::create();
-  owner->attachProtectedNode(guarded);
-  EXPECT_EQ(owner->getChildrenCount(), 0u);
+  owner->addChild(Recorder::create(&log, "back"), -1);
+  owner->addChild(Recorder::create(&log, "front"), 0);
+  Node* guarded = owner->getProtectedNode();
+  guarded->addChild(Recorder::create(&log, "guarded"));
+  EXPECT_EQ(owner->getChildrenCount(), 2u);
   EXPECT_EQ(guarded->getParent(), owner.get());
   EXPECT_EQ(guarded->convertToWorldSpace({1, 2}), Vec2(101, 52));
+  owner->visit(nullptr, Mat4::identity(), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"back", "owner", "guarded", "front"}));
+
   RefPtr<Node> other = Node::create();
-  other->addChild(guarded);  // refused: it has a parent
+  other->addChild(guarded);  // refused: it already has a parent
   EXPECT_EQ(guarded->getParent(), owner.get());
-  owner->detachProtectedNode(guarded);
-  EXPECT_EQ(guarded->getParent(), nullptr);
+
+  owner->setCascadeOpacityEnabled(true);
+  owner->setOpacity(100);
+  EXPECT_EQ(guarded->getDisplayedOpacity(), 100);
+  RefPtr<Scene> scene = Scene::create();
+  scene->onEnter();
+  log.clear();
+  scene->addChild(owner);
+  EXPECT_TRUE(guarded->isRunning());
+  EXPECT_NE(std::find(log.begin(), log.end(), "enter:guarded"), log.end());
+  owner->removeFromParent();
+  EXPECT_FALSE(guarded->isRunning());
+  EXPECT_NE(std::find(log.begin(), log.end(), "cleanup:guarded"), log.end());
 }
 
 }  // namespace
