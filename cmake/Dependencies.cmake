@@ -38,3 +38,6 @@ find_package(Java COMPONENTS Development)
 # (fonts-dejavu-core) is the system-font fallback, read at run time.
 find_package(Freetype REQUIRED)
 find_package(ZLIB REQUIRED)
+
+# physics: Box2D 2.4 (libbox2d-dev; headers <box2d/box2d.h>, imported target box2d::box2d).
+find_package(box2d REQUIRED)

@@ -82,11 +82,18 @@ void SdlGLView::toFramePixels(int x, int y, float* fx, float* fy) const {
                : static_cast<float>(y);
 }
 
+Vec2 SdlGLView::windowToFramePixels(int x, int y) const {
+  Vec2 frame;
+  toFramePixels(x, y, &frame.x, &frame.y);
+  return frame;
+}
+
 void SdlGLView::pollEvents() {
   if (!videoStarted_) return;
   SDL_Event event;
   const intptr_t id = 0;
   while (SDL_PollEvent(&event) != 0) {
+    if (filter_ && filter_(event)) continue;
     float x = 0.0f, y = 0.0f;
     switch (event.type) {
       case SDL_QUIT:

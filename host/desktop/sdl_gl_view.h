@@ -3,11 +3,14 @@
 // first finger (frame pixels, y down, as the view expects), Escape is the back key.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/platform/view.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -28,6 +31,14 @@ class SdlGLView : public View {
   void end() override;
 
   SDL_Window* getWindow() const { return window_; }
+  /// Window coordinates as SDL reports them (y down) in frame pixels (they differ on
+  /// high-density screens).
+  Vec2 windowToFramePixels(int x, int y) const;
+
+  /// Sees each window event before the view does; returning true keeps the view's own
+  /// handling from it (the player takes the mouse, its second-finger keys and F12 this way).
+  using EventFilter = std::function<bool(const SDL_Event& event)>;
+  void setEventFilter(EventFilter filter) { filter_ = std::move(filter); }
 
  protected:
   explicit SdlGLView(const std::string& name, Size frameSize) : View(name, frameSize) {}
@@ -39,6 +50,7 @@ class SdlGLView : public View {
   void toFramePixels(int x, int y, float* fx, float* fy) const;
 
   SDL_Window* window_ = nullptr;
+  EventFilter filter_;
   void* context_ = nullptr;
   bool shouldClose_ = false;
   bool mouseDown_ = false;

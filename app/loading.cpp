@@ -1,0 +1,327 @@
+// The loading scene.
+#include "app/loading.h"
+
+#include <algorithm>
+
+#include "app/common.h"
+#include "app/json_loading_layout.h"
+#include "app/p_loader.h"
+#include "app/stand_in_loading_layout.h"
+#include "engine/actions/delay_time.h"
+#include "engine/actions/instant_actions.h"
+#include "engine/actions/repeat_forever.h"
+#include "engine/actions/rotate_by.h"
+#include "engine/actions/sequence.h"
+#include "engine/base/log.h"
+#include "engine/base/weak_ref.h"
+#include "engine/events/event_dispatcher.h"
+#include "engine/platform/director.h"
+#include "engine/platform/transition_scene.h"
+#include "engine/scene/scene.h"
+#include "framework/skeleton/zr_skeleton_data_cache.h"
+#include "framework/utils/zr_utils.h"
+
+namespace {
+
+constexpr const char* kTimeoutKey = "Loading::loadTimeout";
+constexpr const char* kSettleKey = "Loading::settleCheck";
+constexpr const char* kMinimumStayKey = "Loading::minimumStay";
+/// The light turns by this much every kLightStepSeconds, for ever.
+constexpr float kLightDegrees = 5.0f;
+constexpr float kLightStepSeconds = 0.1f;
+constexpr float kLightScale = 2.0f;
+
+/// The loading layer of the change in progress; cleared when it is freed. Game thread only.
+engine::WeakRef<Loading>& activeLoading() {
+  static auto* active = new engine::WeakRef<Loading>;
+  return *active;
+}
+
+Loading::LayoutFactory& layoutFactory() {
+  static auto* factory = new Loading::LayoutFactory;
+  return *factory;
+}
+
+std::vector<std::pair<std::string, Loading::ReleaseStep>>& releaseSteps() {
+  static auto* steps = new std::vector<std::pair<std::string, Loading::ReleaseStep>>;
+  return *steps;
+}
+
+std::unique_ptr<LoadingLayout> buildLayout() {
+  if (layoutFactory()) return layoutFactory()();
+  if (std::unique_ptr<LoadingLayout> layout = JsonLoadingLayout::create(Loading::kLayoutFile))
+    return layout;
+  // Scene changes must go on without the file: a plain logo stands in (the reader logged why).
+  engine::logWarning("%s: %s %s", "Loading", "uses a plain layout in place of",
+                     Loading::kLayoutFile);
+  return StandInLoadingLayout::create();
+}
+
+/// What a load notification carries to name its load: a string payload, else nothing.
+std::string loadName(const engine::EventCustom* event) {
+  const engine::Value& payload = event->getPayload();
+  return payload.getType() == engine::Value::Type::String ? payload.asString() : std::string();
+}
+
+void replaceWithWhiteFade(engine::Scene* scene) {
+  ZRUtils::showScene(
+      engine::TransitionFade::create(Loading::kFadeSeconds, scene, engine::Color3B::white()));
+}
+
+}  // namespace
+
+// ---- scene changes ----
+
+Loading* Loading::gotoScene(int number, void* data) {
+  if (isChangingScene()) {
+    engine::logWarning("%s: %s %d", "Loading", "a scene change is running; ignored scene", number);
+    return nullptr;
+  }
+  if (PLoader::getLoader(number) == nullptr) {
+    engine::logWarning("%s: %s %d", "Loading", "no scene is registered under", number);
+    return nullptr;
+  }
+  Loading* layer = create(number, data);
+  if (layer == nullptr) return nullptr;
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(layer);
+  layer->isChanging_ = true;
+  activeLoading() = layer;
+  replaceWithWhiteFade(scene);
+  return layer;
+}
+
+engine::Scene* Loading::createNextScene(int number, void* data) {
+  PLoader* loader = PLoader::getLoader(number);
+  if (loader == nullptr || !loader->getCreateSceneSelector()) {
+    engine::logError("%s: %s %d", "Loading", "no scene is registered under", number);
+    return nullptr;
+  }
+  engine::Scene* scene = loader->getCreateSceneSelector()(data);
+  if (scene == nullptr) engine::logError("%s: %s %d", "Loading", "could not create scene", number);
+  return scene;
+}
+
+bool Loading::isChangingScene() {
+  Loading* active = activeLoading().get();
+  return active != nullptr && active->isChanging_;
+}
+
+// ---- set-up ----
+
+void Loading::setLayoutFactory(LayoutFactory factory) {
+  layoutFactory() = std::move(factory);
+}
+
+void Loading::setReleaseStep(const std::string& name, ReleaseStep step) {
+  auto& steps = releaseSteps();
+  for (auto& [stepName, existing] : steps) {
+    if (stepName == name) {
+      existing = std::move(step);
+      return;
+    }
+  }
+  steps.emplace_back(name, std::move(step));
+}
+
+void Loading::removeReleaseStep(const std::string& name) {
+  auto& steps = releaseSteps();
+  steps.erase(std::remove_if(steps.begin(), steps.end(),
+                             [&](const auto& entry) { return entry.first == name; }),
+              steps.end());
+}
+
+// ---- the layer ----
+
+Loading* Loading::create(int number, void* data) {
+  auto* layer = new Loading();
+  return engine::autoreleaseIfInitialised(layer, layer->initWithTarget(number, data));
+}
+
+Loading::~Loading() {
+  stopWaiting();
+}
+
+bool Loading::initWithTarget(int number, void* data) {
+  if (!ZRLayer::init()) return false;
+  targetNumber_ = number;
+  sceneData_ = data;
+  // A full-window area that swallows every touch: nothing under the loading scene reacts.
+  setClickAble(true);
+  noClickMoveEffect();
+  setTouchSwallowsTouches(true);
+  engine::Size window = engine::Director::getInstance()->getWinSize();
+  setCustomizeTouchRect(engine::Rect(0, 0, window.width, window.height), true);
+
+  layout_ = buildLayout();
+  if (layout_ == nullptr || layout_->getNode() == nullptr) {
+    engine::logError("%s: %s %s", "Loading", "cannot build the layout", kLayoutFile);
+    return false;
+  }
+  engine::Node* node = layout_->getNode();
+  node->setIgnoreAnchorPointForPosition(false);
+  node->setAnchorPoint({0.5f, 0.0f});
+  node->setPosition({window.width / 2.0f, 0.0f});
+  addChild(node);
+  if (engine::Node* light = layout_->getLight()) light->setVisible(false);
+  return true;
+}
+
+void Loading::onEnterTransitionDidFinish() {
+  ZRLayer::onEnterTransitionDidFinish();
+  if (hasStartedLogo_) return;
+  hasStartedLogo_ = true;
+  // Whatever the previous scene left playing or waiting to play ends here.
+  Common::sound.resetAllRecords();
+  ZRUtils::stopAllEffect();
+  layout_->playAnimation(kLogoInAnimation);
+  startTime_ = ZRUtils::millisecond();
+  float logoIn = std::max(0.0f, layout_->getAnimationDuration(kLogoInAnimation));
+  runAction(engine::Sequence::create(engine::DelayTime::create(logoIn),
+                                     engine::CallFunc::create([this] { showLight(); }),
+                                     engine::CallFunc::create([this] { releaseResources(); }),
+                                     engine::CallFunc::create([this] { loadNextScene(); })));
+}
+
+void Loading::onExit() {
+  ZRLayer::onExit();
+  stopWaiting();
+  unschedule(kMinimumStayKey);
+  isChanging_ = false;
+}
+
+void Loading::showLight() {
+  engine::Node* light = layout_->getLight();
+  if (light == nullptr) return;
+  light->setVisible(true);
+  light->setScale(kLightScale);
+  light->runAction(
+      engine::RepeatForever::create(engine::RotateBy::create(kLightStepSeconds, kLightDegrees)));
+}
+
+void Loading::releaseResources() {
+  engine::logDebug("------------- LOADING: release unused resources. ------------- ");
+  ZRSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
+  ZRUtils::releaseLastScreenShot();  // the photo feature's last screenshot
+  // Copied: a step may add or remove steps.
+  auto steps = releaseSteps();
+  for (const auto& [name, step] : steps)
+    if (step) step();
+  engine::Director::getInstance()->purgeCachedData();
+  Common::loadCommonEffect();
+}
+
+void Loading::loadNextScene() {
+  PLoader* loader = PLoader::getLoader(targetNumber_);
+  if (loader == nullptr || !loader->getAsyncLoadSceneSelector()) {
+    createAndShowNextScene();
+    return;
+  }
+  pendingLoads_.reset();
+  isWaitingForLoads_ = true;
+  engine::EventDispatcher& dispatcher = engine::EventDispatcher::shared();
+  startListener_ = dispatcher.addCustomEventListener(
+      kStartNotification, [this](engine::EventCustom* event) { onLoadStarted(event); });
+  completeListener_ = dispatcher.addCustomEventListener(
+      kCompleteNotification, [this](engine::EventCustom* event) { onLoadCompleted(event); });
+  engine::RefPtr<Loading> self(this);  // the load function may change scenes
+  bool waiting = loader->getAsyncLoadSceneSelector()();
+  if (!isWaitingForLoads_) return;  // the layer left the stage meanwhile
+  pendingLoads_.loadFunctionReturned(waiting);
+  if (!waiting) {
+    stopWaiting();
+    createAndShowNextScene();
+    return;
+  }
+  scheduleOnce([this](float) { onLoadTimeout(); }, kLoadTimeoutSeconds, kTimeoutKey);
+  if (pendingLoads_.isSettled()) scheduleSettleCheck();
+}
+
+void Loading::onLoadStarted(engine::EventCustom* event) {
+  if (!isWaitingForLoads_) return;
+  pendingLoads_.started(loadName(event));
+  unschedule(kSettleKey);
+}
+
+void Loading::onLoadCompleted(engine::EventCustom* event) {
+  if (!isWaitingForLoads_) return;
+  int stray = pendingLoads_.strayCompletions();
+  pendingLoads_.completed(loadName(event));
+  if (pendingLoads_.strayCompletions() != stray)
+    engine::logWarning("%s: %s %d", "Loading", "a load completed that never started; scene",
+                       targetNumber_);
+  if (pendingLoads_.isSettled()) scheduleSettleCheck();
+}
+
+void Loading::scheduleSettleCheck() {
+  if (!isScheduled(kSettleKey)) scheduleOnce([this](float) { settleCheck(); }, 0.0f, kSettleKey);
+}
+
+void Loading::settleCheck() {
+  if (!isWaitingForLoads_ || !pendingLoads_.isSettled()) return;
+  stopWaiting();
+  createAndShowNextScene();
+}
+
+void Loading::onLoadTimeout() {
+  if (!isWaitingForLoads_) return;
+  std::string names;
+  for (const std::string& name : pendingLoads_.unfinishedNames())
+    names += (names.empty() ? "" : ", ") + (name.empty() ? std::string("(unnamed)") : name);
+  engine::logError(
+      "Loading: scene %d: %d background loads never completed after %.0f s (%s); "
+      "going on",
+      targetNumber_, pendingLoads_.pending(), static_cast<double>(kLoadTimeoutSeconds),
+      names.c_str());
+  stopWaiting();
+  createAndShowNextScene();
+}
+
+void Loading::stopWaiting() {
+  isWaitingForLoads_ = false;
+  engine::EventDispatcher& dispatcher = engine::EventDispatcher::shared();
+  if (startListener_) dispatcher.removeEventListener(startListener_.get());
+  if (completeListener_) dispatcher.removeEventListener(completeListener_.get());
+  startListener_ = nullptr;
+  completeListener_ = nullptr;
+  unschedule(kTimeoutKey);
+  unschedule(kSettleKey);
+}
+
+void Loading::createAndShowNextScene() {
+  if (hasCreatedNextScene_) return;
+  hasCreatedNextScene_ = true;
+  engine::RefPtr<Loading> self(this);  // the scene's constructor runs game code
+  nextScene_ = createNextScene(targetNumber_, sceneData_);
+  if (nextScene_ == nullptr) {
+    // Stays on the loading scene; a later change may still be asked for.
+    isChanging_ = false;
+    return;
+  }
+  if (hasStayedLongEnough()) {
+    showNextScene();
+    return;
+  }
+  // Checked against the clock each frame: the stay is never cut short by how a frame's time
+  // is shared out among the actions that started in it.
+  schedule(
+      [this](float) {
+        if (!hasStayedLongEnough()) return;
+        unschedule(kMinimumStayKey);
+        showNextScene();
+      },
+      0.0f, kMinimumStayKey);
+}
+
+bool Loading::hasStayedLongEnough() const {
+  return ZRUtils::millisecond() - startTime_ >= kMinimumStayMilliseconds;
+}
+
+void Loading::showNextScene() {
+  if (nextScene_ == nullptr) return;
+  layout_->playAnimation(kLogoOutAnimation);
+  if (engine::Node* light = layout_->getLight()) light->setVisible(false);
+  engine::RefPtr<engine::Scene> next = std::move(nextScene_);
+  nextScene_ = nullptr;
+  replaceWithWhiteFade(next.get());
+}

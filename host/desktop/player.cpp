@@ -1,0 +1,582 @@
+// The player's run: folders and store, the bridge host, the view, the launch, the frame loop
+// (real time in a window, a fixed step on a virtual clock headless) and the clean-up.
+#include "host/desktop/player.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "engine/audio/audio_engine.h"
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
+#include "engine/platform/director.h"
+#include "engine/platform/file_utils.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/platform/memory_key_value_store.h"
+#include "engine/platform/sqlite_key_value_store.h"
+#include "engine/render/headless_gl_view.h"
+#include "engine/render/render_setup.h"
+#include "engine/render/screenshot.h"
+#include "framework/utils/zr_utils.h"
+#include "host/desktop/application_factory.h"
+#include "host/desktop/built_in_tour.h"
+#include "host/desktop/desktop_bridge_host.h"
+#include "host/desktop/gl_view_chooser.h"
+#include "host/desktop/layout_viewer.h"
+#include "host/desktop/script_runner.h"
+#include "host/desktop/sdl_gl_view.h"
+#include "host/desktop/sdl_message_box.h"
+#include "host/desktop/window_input.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+/// When main started, for --report-startup.
+SteadyClock::time_point& processStart() {
+  static SteadyClock::time_point start = SteadyClock::now();
+  return start;
+}
+
+/// Platform ids of script fingers, apart from the mouse's (0 and 1).
+constexpr intptr_t kScriptFingerBase = 100;
+constexpr const char* kWindowTitle = "Whelpwise";
+constexpr const char* kStoreFileName = "UserData.sqlite";
+
+std::string withoutFinalSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/')
+    path.pop_back();
+  return path;
+}
+
+bool readTextFile(const std::string& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+std::string localTimeStamp() {
+  time_t seconds = engine::Clock::current().nowMilliseconds() / 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+class Player final : public ScriptActions {
+ public:
+  explicit Player(const PlayerOptions& options) : options_(options) {}
+  ~Player() override { tearDown(); }
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  int run();
+
+  // ScriptActions
+  void touchDown(int finger, engine::Vec2 location) override;
+  void touchMove(int finger, engine::Vec2 location) override;
+  void touchUp(int finger, engine::Vec2 location) override;
+  void key(const std::string& name) override;
+  void enterBackground() override;
+  void enterForeground() override;
+  void screenshot(const std::string& fileName) override;
+  void queueAnswer(int button, const std::string& label) override;
+
+ private:
+  bool prepareFolders();
+  /// The frame loop, with the script when there is one; the exit code.
+  int runFrames();
+  bool loadScript();
+  void openStore();
+  void installBridgeHost();
+  void createView();
+  void frame();
+  void touch(void (engine::View::*handler)(int, const intptr_t[], const float[], const float[]),
+             int finger, engine::Vec2 location);
+  int answerMessageBox(const DesktopMessageBox& box);
+  void windowScreenshot();
+  void tearDown();
+
+  const PlayerOptions& options_;
+  std::string dataDir_;
+  std::string screenshotDir_;
+  std::optional<PlayerScript> script_;
+  bool isTour_ = false;
+
+  std::unique_ptr<engine::VirtualClock> clock_;
+  std::unique_ptr<engine::Application> app_;
+  std::shared_ptr<DesktopBridgeHost> host_;
+  engine::RefPtr<engine::View> view_;
+  std::unique_ptr<WindowInput> windowInput_;
+  DesktopBridgeHost::MessageBoxAnswer windowAnswer_;
+  bool headless_ = true;
+  bool canDraw_ = false;
+  bool inBackground_ = false;
+  bool launched_ = false;
+  bool tornDown_ = false;
+  long framesRun_ = 0;
+  int screenshotsWritten_ = 0;
+  int screenshotsFailed_ = 0;
+  int windowScreenshotCount_ = 0;
+  // window screenshots asked for and not yet drawn
+  int pendingWindowShots_ = 0;
+  // the answers the script gave for the next message boxes: a button index, or -1 and a label
+  std::deque<std::pair<int, std::string>> answers_;
+  // Expires with the player, for callbacks that may come after it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+bool Player::prepareFolders() {
+  engine::FileUtils& files = engine::FileUtils::shared();
+  if (!options_.dataDir.empty()) {
+    dataDir_ = withoutFinalSlash(options_.dataDir);
+    if (!files.createDirectory(dataDir_)) {
+      std::fprintf(stderr, "whelpwise: --data-dir %s: the folder cannot be created\n",
+                   dataDir_.c_str());
+      return false;
+    }
+    files.setWritablePath(dataDir_ + "/");
+  } else {
+    dataDir_ = withoutFinalSlash(files.getWritablePath());
+  }
+  if (!options_.screenshotDir.empty()) {
+    screenshotDir_ = withoutFinalSlash(options_.screenshotDir);
+    if (!files.createDirectory(screenshotDir_)) {
+      std::fprintf(stderr, "whelpwise: --screenshot-dir %s: the folder cannot be created\n",
+                   screenshotDir_.c_str());
+      return false;
+    }
+  } else {
+    screenshotDir_ = dataDir_ + "/screenshots";
+  }
+  // Lookup order: the extra folder, the generated pack, then the text sources.
+  std::vector<std::string> searchPaths;
+  if (!options_.assetsDir.empty()) {
+    if (!files.isDirectoryExist(options_.assetsDir)) {
+      std::fprintf(stderr, "whelpwise: --assets %s: no such folder\n", options_.assetsDir.c_str());
+      return false;
+    }
+    searchPaths.push_back(options_.assetsDir);
+  }
+  const std::string generated = builtInGeneratedAssetsDir();
+  if (!files.isDirectoryExist(generated))
+    engine::logWarning("whelpwise: the generated assets (%s) are missing: build whelpwise_assets",
+                       generated.c_str());
+  searchPaths.push_back(generated);
+  files.setSearchPaths(searchPaths);
+  files.setAssetRoot(builtInSourceAssetsDir());
+  return true;
+}
+
+bool Player::loadScript() {
+  std::string text;
+  std::string name;
+  if (!options_.scriptPath.empty()) {
+    if (!readTextFile(options_.scriptPath, &text)) {
+      std::fprintf(stderr, "whelpwise: --script %s: the file cannot be read\n",
+                   options_.scriptPath.c_str());
+      return false;
+    }
+    name = options_.scriptPath;
+  } else if (headless_ && !options_.frames) {
+    text = std::string(builtInTourScript());
+    name = "the built-in tour";
+    isTour_ = true;
+  } else {
+    return true;
+  }
+  PlayerScript script;
+  std::string error;
+  if (!PlayerScript::parse(text, name, &script, &error)) {
+    std::fprintf(stderr, "whelpwise: %s\n", error.c_str());
+    return false;
+  }
+  script_ = std::move(script);
+  return true;
+}
+
+void Player::openStore() {
+  const std::string path = dataDir_ + "/" + kStoreFileName;
+  std::unique_ptr<engine::SqliteKeyValueStore> store = engine::SqliteKeyValueStore::open(path);
+  if (store) {
+    engine::KeyValueStore::install(std::move(store));
+    return;
+  }
+  engine::logWarning("whelpwise: store %s: cannot be opened; progress is kept for this run only",
+                     path.c_str());
+  engine::KeyValueStore::install(std::make_unique<engine::MemoryKeyValueStore>());
+}
+
+void Player::installBridgeHost() {
+  DesktopBridgeHost::Options hostOptions;
+  hostOptions.dataDir = dataDir_;
+  hostOptions.answerMessageBox = [this](const DesktopMessageBox& box) {
+    return answerMessageBox(box);
+  };
+  host_ = std::make_shared<DesktopBridgeHost>(std::move(hostOptions));
+  ZRUtils::setBridgeHost(host_);
+}
+
+int Player::answerMessageBox(const DesktopMessageBox& box) {
+  if (answers_.empty()) {
+    if (windowAnswer_) return windowAnswer_(box);
+    std::printf("whelpwise: message box \"%s\": answered with its first button\n",
+                box.message.c_str());
+    return 0;
+  }
+  auto [button, label] = answers_.front();
+  answers_.pop_front();
+  if (button < 0) {
+    for (size_t i = 0; i < box.buttons.size(); ++i) {
+      if (box.buttons[i] == label) button = static_cast<int>(i);
+    }
+    if (button < 0) {
+      engine::logWarning("whelpwise: message box \"%s\" has no button \"%s\"; the first answers",
+                         box.message.c_str(), label.c_str());
+      button = 0;
+    }
+  } else if (button >= static_cast<int>(box.buttons.size())) {
+    engine::logWarning("whelpwise: message box \"%s\" has no button %d; the first answers",
+                       box.message.c_str(), button);
+    button = 0;
+  }
+  std::printf("whelpwise: message box \"%s\": answered \"%s\"\n", box.message.c_str(),
+              box.buttons[static_cast<size_t>(button)].c_str());
+  return button;
+}
+
+void Player::createView() {
+  engine::Size size{static_cast<float>(options_.width), static_cast<float>(options_.height)};
+  engine::View* view = nullptr;
+  if (!headless_) {
+    bool fellBack = false;
+    view = engine::createGLView(kWindowTitle, size, &fellBack);
+    if (view == nullptr || fellBack) {
+      std::printf("whelpwise: the window cannot be opened; running headless\n");
+      headless_ = true;
+    }
+  } else {
+    view = engine::HeadlessGLView::create(kWindowTitle, size);
+  }
+  if (view == nullptr) {
+    std::printf("whelpwise: no GL here (%s): running without drawing, no screenshots\n",
+                engine::HeadlessGLView::unavailableReason().c_str());
+    view = engine::View::create(kWindowTitle, size);
+  }
+  view_ = view;
+  canDraw_ = view->isOpenGLReady();
+}
+
+void Player::frame() {
+  engine::Director* director = engine::Director::getInstance();
+  if (headless_) {
+    // A stopped loop draws nothing, but time still passes while the game is away.
+    bool animating = director->isAnimating();
+    director->stepFrame(static_cast<float>(ScriptRunner::kFrameSeconds));
+    if (!animating) clock_->advanceSeconds(ScriptRunner::kFrameSeconds);
+  } else {
+    director->mainLoop();
+  }
+  ++framesRun_;
+}
+
+void Player::touch(void (engine::View::*handler)(int, const intptr_t[], const float[],
+                                                 const float[]),
+                   int finger, engine::Vec2 location) {
+  engine::Vec2 at = view_->designToFrame(location);
+  intptr_t id = kScriptFingerBase + finger;
+  ((*view_).*handler)(1, &id, &at.x, &at.y);
+}
+
+void Player::touchDown(int finger, engine::Vec2 location) {
+  touch(&engine::View::handleTouchesBegin, finger, location);
+}
+
+void Player::touchMove(int finger, engine::Vec2 location) {
+  touch(&engine::View::handleTouchesMove, finger, location);
+}
+
+void Player::touchUp(int finger, engine::Vec2 location) {
+  touch(&engine::View::handleTouchesEnd, finger, location);
+}
+
+void Player::key(const std::string& name) {
+  engine::KeyCode code = name == "menu" ? engine::KeyCode::Menu : engine::KeyCode::Back;
+  view_->handleKey(code, true);
+  view_->handleKey(code, false);
+}
+
+void Player::enterBackground() {
+  if (inBackground_) {
+    engine::logWarning("whelpwise: background: the game is already in the background");
+    return;
+  }
+  inBackground_ = true;
+  view_->cancelAllTouches();
+  app_->applicationDidEnterBackground();
+}
+
+void Player::enterForeground() {
+  if (!inBackground_) {
+    engine::logWarning("whelpwise: foreground: the game is not in the background");
+    return;
+  }
+  inBackground_ = false;
+  app_->applicationWillEnterForeground();
+}
+
+void Player::screenshot(const std::string& fileName) {
+  if (!canDraw_) {
+    // Without GL there is no frame to write; the tour goes on without its pictures.
+    engine::logWarningOnce("player:no-gl", "whelpwise: screenshot %s: nothing is drawn here",
+                           fileName.c_str());
+    if (!isTour_) ++screenshotsFailed_;
+    return;
+  }
+  if (!engine::FileUtils::shared().createDirectory(screenshotDir_)) {
+    engine::logWarning("whelpwise: screenshot folder %s: cannot be created",
+                       screenshotDir_.c_str());
+    ++screenshotsFailed_;
+    return;
+  }
+  const std::string path = screenshotDir_ + "/" + fileName;
+  if (!headless_) {
+    // The frame may be drawn after this run has ended: the token tells.
+    std::weak_ptr<bool> alive = alive_;
+    ++pendingWindowShots_;
+    engine::saveScreenshotOfNextFrame(path, [this, alive](bool ok, const std::string& written) {
+      if (alive.expired()) return;
+      --pendingWindowShots_;
+      if (ok) {
+        ++screenshotsWritten_;
+        std::printf("whelpwise: screenshot %s\n", written.c_str());
+      } else {
+        ++screenshotsFailed_;
+      }
+    });
+    return;
+  }
+  if (engine::saveScreenshot(path)) {
+    ++screenshotsWritten_;
+    if (!isTour_) std::printf("whelpwise: screenshot %s\n", path.c_str());
+  } else {
+    ++screenshotsFailed_;
+  }
+}
+
+void Player::windowScreenshot() {
+  ++windowScreenshotCount_;
+  screenshot("whelpwise-" + localTimeStamp() + "-" + std::to_string(windowScreenshotCount_) +
+             ".png");
+}
+
+void Player::queueAnswer(int button, const std::string& label) {
+  answers_.emplace_back(button, label);
+}
+
+int Player::run() {
+  headless_ = options_.headless || !engine::hasDisplay();
+  if (!prepareFolders() || !loadScript()) return kPlayerUsageExitCode;
+  if (headless_) {
+    clock_ = std::make_unique<engine::VirtualClock>();
+    engine::Clock::setCurrent(clock_.get());
+  }
+  openStore();
+  installBridgeHost();
+  if (options_.seed) {
+    ZRUtils::randomize(static_cast<long>(*options_.seed));
+    std::srand(static_cast<unsigned>(*options_.seed));
+  } else {
+    ZRUtils::randomize();
+  }
+  if (options_.language) engine::setLanguageOverride(options_.language);
+
+  // As a phone's runtime: the context attributes are asked for before the surface exists.
+  app_ = createWhelpwiseApplication();
+  if (!app_) {
+    std::fprintf(stderr, "whelpwise: there is no application to run\n");
+    return 1;
+  }
+  if (options_.seed && whelpwiseSeedHandler != nullptr)
+    whelpwiseSeedHandler(static_cast<uint32_t>(*options_.seed));
+  app_->initGLContextAttrs();
+  engine::GLContextAttrs attrs = engine::Application::getGLContextAttrs();
+  if (attrs.redBits > 8 || attrs.greenBits > 8 || attrs.blueBits > 8 || attrs.alphaBits > 8 ||
+      attrs.depthBits > 24 || attrs.stencilBits > 8)
+    engine::logWarning("whelpwise: the game asks for more than RGBA 8, depth 24, stencil 8");
+  createView();
+  if (headless_ && !clock_) {
+    // The window could not be opened after all: run on the virtual clock like --headless.
+    clock_ = std::make_unique<engine::VirtualClock>();
+    engine::Clock::setCurrent(clock_.get());
+    if (!loadScript()) return kPlayerUsageExitCode;
+  }
+  engine::Director* director = engine::Director::getInstance();
+  director->setView(view_.get());
+  if (canDraw_ && !engine::setUpRendering(director)) canDraw_ = false;
+
+  if (headless_) {
+    engine::AudioEngine::useSilentBackend();
+  } else {
+    bool audible = engine::AudioEngine::lazyInit();
+    std::printf("whelpwise: sound %s\n", audible ? "on" : "off (no audio device)");
+    windowAnswer_ = makeSdlMessageBoxAnswer();
+    if (auto* window = dynamic_cast<engine::SdlGLView*>(view_.get())) {
+      WindowInput::Hooks hooks;
+      hooks.screenshot = [this] { windowScreenshot(); };
+      hooks.enterBackground = [this] { enterBackground(); };
+      hooks.enterForeground = [this] { enterForeground(); };
+      windowInput_ = std::make_unique<WindowInput>(window, std::move(hooks));
+      windowInput_->attach();
+    }
+  }
+
+  if (!app_->applicationDidFinishLaunching()) {
+    std::fprintf(stderr, "whelpwise: the application did not finish launching\n");
+    return 1;
+  }
+  launched_ = true;
+  if (isTour_ && canDraw_)
+    std::printf("whelpwise: headless: a short tour; screenshots go to %s\n",
+                screenshotDir_.c_str());
+  else if (isTour_)
+    std::printf("whelpwise: headless: a short tour, undrawn, without screenshots\n");
+  return runFrames();
+}
+
+int Player::runFrames() {
+  engine::Director* director = engine::Director::getInstance();
+
+  // Frames after the script (or in all without one); -1: until the window closes.
+  long framesLeft = options_.frames ? *options_.frames : -1;
+  // Headless, a script ends the run; a window stays open after it until it is closed.
+  if (headless_ && script_ && !options_.frames) framesLeft = 0;
+  if (!script_ && framesLeft == 0) return 0;
+  std::optional<ScriptRunner> runner;
+  if (script_) runner.emplace(*script_, this);
+
+  SteadyClock::time_point nextFrame = SteadyClock::now();
+  bool scriptDone = !runner;
+  // The first frame comes before the script, so that the first scene has entered.
+  bool first = true;
+  while (true) {
+    if (!headless_) {
+      view_->pollEvents();
+      if (view_->windowShouldClose()) break;
+    }
+    if (!first && !scriptDone && !runner->advance()) scriptDone = true;
+    if (!first && scriptDone && framesLeft == 0) break;
+    frame();
+    if (first) {
+      first = false;
+      if (options_.reportStartup) {
+        double ms =
+            std::chrono::duration<double, std::milli>(SteadyClock::now() - processStart()).count();
+        std::printf("whelpwise: first frame after %.1f ms\n", ms);
+        std::fflush(stdout);
+      }
+      if (!script_ && framesLeft > 0) --framesLeft;
+    } else if (scriptDone && framesLeft > 0) {
+      --framesLeft;
+    }
+    if (director->isEnded()) break;
+    if (!headless_) {
+      // The game may change its frame rate at any time.
+      double seconds = director->getAnimationInterval() > 0.0 ? director->getAnimationInterval()
+                                                              : ScriptRunner::kFrameSeconds;
+      auto interval =
+          std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
+      nextFrame += interval;
+      SteadyClock::time_point now = SteadyClock::now();
+      if (nextFrame < now - interval) nextFrame = now;  // fell behind: no catching up
+      std::this_thread::sleep_until(nextFrame);
+    }
+  }
+
+  // A window's screenshot is taken from the frame after it was asked for.
+  if (pendingWindowShots_ > 0 && !director->isEnded() && !view_->windowShouldClose()) frame();
+  screenshotsFailed_ += pendingWindowShots_;
+  pendingWindowShots_ = 0;
+
+  if (headless_) {
+    std::printf("whelpwise: %ld frames, %.2f s of game time\n", framesRun_,
+                static_cast<double>(framesRun_) * ScriptRunner::kFrameSeconds);
+  }
+  if (isTour_ && canDraw_) {
+    std::printf("whelpwise: tour done: %d screenshots in %s\n", screenshotsWritten_,
+                screenshotDir_.c_str());
+  }
+  if (screenshotsFailed_ > 0) {
+    std::fprintf(stderr, "whelpwise: %d screenshots could not be written\n", screenshotsFailed_);
+    return 1;
+  }
+  return 0;
+}
+
+void Player::tearDown() {
+  if (tornDown_) return;
+  tornDown_ = true;
+  engine::Director* director = engine::Director::getInstance();
+  if (launched_) engine::KeyValueStore::shared().flush();
+  if (windowInput_) windowInput_->detach();
+  // The scene leaves and the view closes at the next frame after end().
+  director->end();
+  director->stepFrame(0.0f);
+  // Timers and listeners may point into the application: they go before it does.
+  director->reset();
+  engine::tearDownRendering(director);
+  director->setView(nullptr);
+  windowInput_.reset();
+  view_ = nullptr;
+  app_.reset();
+  ZRUtils::setBridgeHost(nullptr);
+  host_.reset();
+  engine::AudioEngine::end();
+  engine::KeyValueStore::install(nullptr);
+  if (options_.language) engine::setLanguageOverride(std::nullopt);
+  engine::Clock::setCurrent(nullptr);
+  clock_.reset();
+  engine::FileUtils::resetShared();
+}
+
+}  // namespace
+
+std::string builtInGeneratedAssetsDir() {
+  return WHELPWISE_GENERATED_ASSETS_DIR;
+}
+
+std::string builtInSourceAssetsDir() {
+  return WHELPWISE_SOURCE_ASSETS_DIR;
+}
+
+int runPlayer(const PlayerOptions& options) {
+  Player player(options);
+  return player.run();
+}
+
+int playerMain(int argc, char** argv) {
+  (void)processStart();
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  PlayerOptions options;
+  std::string error;
+  switch (parsePlayerOptions(args, &options, &error)) {
+    case PlayerParse::Help:
+      std::printf("%s", playerUsage().c_str());
+      return 0;
+    case PlayerParse::Error:
+      std::fprintf(stderr, "whelpwise: %s\n", error.c_str());
+      return kPlayerUsageExitCode;
+    case PlayerParse::Run:
+      break;
+  }
+  if (!options.layoutPath.empty()) return runLayoutViewer(options);
+  return runPlayer(options);
+}

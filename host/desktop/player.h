@@ -1,0 +1,23 @@
+// The desktop player: starts the application as a phone's runtime does (context attributes,
+// launch, frames, background and foreground), in a window or headless on a virtual clock,
+// with the desktop bridge host, the SQLite store in the data folder and the asset pack; runs
+// touch scripts and writes screenshots.
+#pragma once
+
+#include <string>
+
+#include "host/desktop/player_options.h"
+
+/// Runs the game with `options` and cleans up after itself, so that a test can run it again
+/// in the same process. Returns the exit code: 0 done, 1 the launch or a screenshot failed,
+/// 2 a script or folder that cannot be used.
+int runPlayer(const PlayerOptions& options);
+
+/// main's work: reads the arguments, prints --help or the error (exit 2), runs the layout
+/// viewer for --layout, the player otherwise.
+int playerMain(int argc, char** argv);
+
+/// The built-in asset pack: the folder of generated images, tones and fonts, and the folder
+/// of text assets kept as sources (compiled in).
+std::string builtInGeneratedAssetsDir();
+std::string builtInSourceAssetsDir();
