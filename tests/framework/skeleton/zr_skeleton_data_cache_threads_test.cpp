@@ -45,6 +45,11 @@ TEST_F(ZRSkeletonDataCacheThreadsTest, WorkersParseEachFileOnceWhileTheGameThrea
   for (auto& worker : workers)
     worker.join();
   EXPECT_EQ(failures.load(), 0);
+  // The last removal may have come after the workers' last additions: asking again
+  // on the game thread gives one entry per file, never a duplicate.
+  EXPECT_LE(cache->getSkeletonDataCount(), names.size());
+  for (const std::string& name : names)
+    ASSERT_NE(cache->addSkeletonData(dataPath(name + ".json"), dataPath(name + ".atlas")), nullptr);
   ASSERT_EQ(cache->getSkeletonDataCount(), names.size());
 
   // Back on the game thread, nodes share the entries and give them their page textures.
