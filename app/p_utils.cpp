@@ -1,4 +1,4 @@
-// Integer lists in the key-value store, the grey-out of pictures, permutations, file names.
+// Integer lists in the key-value store, the grey-out of pictures, permutations.
 #include "app/p_utils.h"
 
 #include <algorithm>
@@ -92,7 +92,8 @@ std::vector<int> PUtils::permutation(int count, int n) {
   n = std::min(n, count);
   ZRUtils::randomize();
   std::vector<int> remaining(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) remaining[static_cast<size_t>(i)] = i;
+  for (int i = 0; i < count; ++i)
+    remaining[static_cast<size_t>(i)] = i;
   result.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     // Pick among the entries left, then drop the pick by moving the last entry into its place.
@@ -101,17 +102,5 @@ std::vector<int> PUtils::permutation(int count, int n) {
     std::swap(remaining[pick], remaining.back());
     remaining.pop_back();
   }
-  return result;
-}
-
-std::string PUtils::replaceInFileName(const std::string& path, std::string_view from,
-                                      std::string_view to) {
-  if (from.empty()) return path;
-  size_t slash = path.rfind('/');
-  size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  size_t at = path.find(from, nameStart);
-  if (at == std::string::npos) return path;
-  std::string result = path;
-  result.replace(at, from.size(), to);
   return result;
 }

@@ -1,9 +1,8 @@
 // PUtils: small functions the hub and the levels share: the storage of integer lists in the
-// key-value store, the grey-out of a node's pictures, random permutations and file-name edits.
+// key-value store, the grey-out of a node's pictures and random permutations.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -45,12 +44,4 @@ class PUtils {
   /// `n` distinct values of 0 ... count - 1 in random order (the generator is seeded with the
   /// current time first). `n` is cut to `count`; empty for a count or n of 0 or less.
   static std::vector<int> permutation(int count, int n);
-
-  // ---- file names ----
-
-  /// `path` with the first `from` of its file name (the part after the last "/") replaced by
-  /// `to`; the folders are never touched ("game/P002/heart02.png" with "02" -> "01" gives
-  /// "game/P002/heart01.png"). Unchanged when the file name holds no `from`.
-  static std::string replaceInFileName(const std::string& path, std::string_view from,
-                                       std::string_view to);
 };

@@ -62,10 +62,16 @@ void ParticleSystemQuad::loadTexture() {
   Texture2D* texture = nullptr;
   FileUtils& files = FileUtils::shared();
   if (!c.textureFileName.empty()) {
-    // Next to the description first, then by the name as it stands.
+    // Next to the description first, then beside the description's name as the game
+    // gave it (found through the search paths: pictures may live in another asset
+    // folder than their description), then by the name as it stands.
     std::vector<std::string> candidates;
-    if (!FileUtils::isAbsolutePath(c.textureFileName) && !c.folder.empty())
-      candidates.push_back(c.folder + c.textureFileName);
+    if (!FileUtils::isAbsolutePath(c.textureFileName)) {
+      if (!c.folder.empty()) candidates.push_back(c.folder + c.textureFileName);
+      size_t slash = plistFile_.find_last_of('/');
+      if (slash != std::string::npos && !FileUtils::isAbsolutePath(plistFile_))
+        candidates.push_back(plistFile_.substr(0, slash + 1) + c.textureFileName);
+    }
     candidates.push_back(c.textureFileName);
     for (const std::string& candidate : candidates) {
       if (!files.isFileExist(candidate)) continue;

@@ -1,5 +1,5 @@
-// PUtils beyond the stored lists: random permutations, the grey-out of a node's pictures and
-// back, and replacing text in the file-name part of a path only.
+// PUtils beyond the stored lists: random permutations, and the grey-out of a node's pictures
+// and back.
 #include "app/p_utils.h"
 
 #include <gtest/gtest.h>
@@ -44,24 +44,6 @@ TEST_F(PUtilsTest, PermutationDrawsDistinctValuesOfTheRange) {
   EXPECT_TRUE(PUtils::permutation(0, 2).empty());
   EXPECT_TRUE(PUtils::permutation(4, 0).empty());
   EXPECT_TRUE(PUtils::permutation(-1, -1).empty());
-}
-
-TEST_F(PUtilsTest, ReplaceInFileNameLeavesTheFoldersAlone) {
-  struct Case {
-    const char* path;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"game/P002/heart02.png", "game/P002/heart01.png"},
-      {"game/P123/img_heart02_02.png", "game/P123/img_heart01_02.png"},
-      {"heart02.png", "heart01.png"},
-      {"game/02/heart.png", "game/02/heart.png"},
-      {"game/heart02/", "game/heart02/"},
-      {"", ""},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(PUtils::replaceInFileName(c.path, "02", "01"), c.expected) << c.path;
-  EXPECT_EQ(PUtils::replaceInFileName("a/b02.png", "", "x"), "a/b02.png");
 }
 
 TEST_F(PUtilsTest, GrayOutChangesTheChildSpritesOnlyAndComesBack) {

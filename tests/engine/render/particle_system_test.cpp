@@ -1,11 +1,13 @@
 // Particle systems: the count over time with a fixed seed (rate x time, the cap, the
 // end of the duration, auto-removal), the motion modes, position types drawn through
 // real GL, textures from files and embedded data, and descriptions that cannot be read.
+#include "engine/platform/file_utils.h"
 #include "engine/render/particle_system_quad.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -334,6 +336,22 @@ TEST_F(ParticleTest, TextureFileNextToTheDescription) {
   stepFrames(2);
   EXPECT_PIXEL_NEAR(100, 100, (Color4B{0, 255, 0, 255}), 2);
   EXPECT_PIXEL_NEAR(100, 107, kBlack, 2);
+}
+
+TEST_F(ParticleTest, TextureFileFoundBesideTheDescriptionsNameInAnotherAssetFolder) {
+  // The description is a text source in one asset folder; its picture is made into
+  // another one (as the asset pack does): both are found through the search paths.
+  std::map<std::string, std::string> keys = stillKeys(1, 100, 10);
+  keys["textureFileName"] = "spark.png";
+  std::filesystem::create_directories(tempDir() + "sources/particles");
+  std::filesystem::create_directories(tempDir() + "made/particles");
+  writeText("sources/particles/spark.plist", plist(keys));
+  writeSolidPng("made/particles/spark.png", 8, 8, {0, 0, 255, 255});
+  FileUtils::shared().addSearchPath(tempDir() + "sources/");
+  FileUtils::shared().addSearchPath(tempDir() + "made/");
+  ParticleSystemQuad* system = ParticleSystemQuad::create("particles/spark.plist");
+  ASSERT_NE(system, nullptr);
+  EXPECT_NE(system->getTexture(), nullptr);
 }
 
 TEST_F(ParticleTest, UnreadableDescriptionsGiveEmptySystemsNamingTheFile) {

@@ -1,0 +1,270 @@
+// The level base: creation by scene number, the scene layout and guide arrows, sound groups and
+// music, and the work done when the scene enters and leaves the stage.
+#include "game/p_base.h"
+
+#include "app/common.h"
+#include "app/game_data_manager.h"
+#include "app/game_number.h"
+#include "components/gv_popup_menu.h"
+#include "components/gv_snapshot_layer.h"
+#include "components/gv_toolbar.h"
+#include "engine/base/log.h"
+#include "engine/platform/director.h"
+#include "engine/scene/layer_color.h"
+#include "engine/scene/scene.h"
+#include "framework/layout/zr_layer_json.h"
+#include "framework/skeleton/zr_skeleton_data_cache.h"
+#include "framework/utils/bridge_host.h"
+#include "framework/utils/zr_utils.h"
+#include "game/game_ads.h"
+#include "game/p122_prepare.h"
+
+namespace {
+
+constexpr const char* kMovePrepareInKey = "PBase::movePrepareIn";
+constexpr const char* kReleaseResourcesKey = "PBase::releaseUnusedResources";
+
+}  // namespace
+
+PBase::PBase() = default;
+PBase::~PBase() = default;
+
+engine::Scene* PBase::wrapInScene(PBase* layer) {
+  if (layer == nullptr) return nullptr;
+  engine::Scene* scene = engine::Scene::create();
+  if (scene == nullptr) return nullptr;
+  scene->addChild(layer);
+  return scene;
+}
+
+bool PBase::init() {
+  if (!ZRLayer::init()) return false;
+  const int number = getGameNumber();
+
+  engine::Director* director = engine::Director::getInstance();
+  windowSize_ = director->getWinSize();
+  visibleSize_ = director->getVisibleSize();
+  visibleOrigin_ = director->getVisibleOrigin();
+  const float w = visibleSize_.width;
+  const float h = visibleSize_.height;
+  visibleRect_ = engine::Rect(visibleOrigin_.x, visibleOrigin_.y, w, h);
+  visibleCenter_ = {visibleOrigin_.x + w / 2.0f, visibleOrigin_.y + h / 2.0f};
+  bottomCenter_ = {visibleOrigin_.x + w / 2.0f, visibleOrigin_.y};
+  topCenter_ = {visibleOrigin_.x + w / 2.0f, visibleOrigin_.y + h};
+  offScreenPoint_ = {-w, -h};
+
+  // The layer takes every touch that reaches it only to see its end: it must not keep the
+  // touch from the listeners below it.
+  setTouchSwallowsTouches(false);
+
+  overlayLayer_ = ZRLayer::create();
+  if (overlayLayer_ == nullptr) return false;
+  overlayLayer_->saveCurrentPosition();
+  addChild(overlayLayer_.get(), kZOrderOverlay);
+
+  if (P122_Prepare* prepare = P122_Prepare::create()) {
+    engine::WeakRef<PBase> self(this);
+    prepare->setOnCallBack([self] {
+      if (PBase* level = self.get()) level->gameStart();
+    });
+    addChild(prepare, kZOrderPrepare);
+    prepareLayer_ = prepare;
+  }
+
+  preloadMusicAndSound();
+
+  if (number != kGameWelcome) {
+    initPopupMenu();
+    initSnapshot();
+    initAdsBanner();
+  } else if (GVToolbar* backKey =
+                 GVToolbar::createBackKey([] { ZRUtils::callaction_void(ZRActionMenuKey, ""); })) {
+    addChild(backKey);
+  }
+
+  if (number != kGameMainScene) {
+    creditPendingHearts();
+    GameDataManager::getInstance()->setIsShowMedalAni(false);
+  } else {
+    setEnabled(true, true);
+  }
+  return true;
+}
+
+void PBase::creditPendingHearts() {
+  // Hearts are waiting for the hub while the medal animation flag is up. A scene other than
+  // the hub clears that flag; hearts still waiting then (the result card left with the back
+  // key, or the menu's home button) become medals here instead of being lost.
+  GameDataManager* data = GameDataManager::getInstance();
+  const int hearts = data->getHeartNum();
+  if (!data->getIsShowMedalAni() || hearts <= 0) return;
+  data->setMedalCount(data->getMedalCount() + hearts);
+  data->setHeartNum(0);
+}
+
+void PBase::initSceneJson(const std::string& file) {
+  if (sceneJson_ != nullptr) return;
+  ZRLayerJson* layout = ZRLayerJson::create(file);
+  if (layout == nullptr) {
+    engine::logError("%s: %s %s", "PBase", "no scene layout", file.c_str());
+    return;
+  }
+  sceneJson_ = layout;
+  layout->setIgnoreAnchorPointForPosition(false);
+  layout->setAnchorPoint({0.5f, 0.5f});
+  layout->setPosition({windowSize_.width / 2.0f, windowSize_.height / 2.0f});
+  addChild(layout, 0);
+  if (getGameNumber() != kGameMainScene) initHealGuideSprite();
+}
+
+void PBase::initHealGuideSprite() {
+  healGuideArrow_ = ZRSprite::create(kArrowFile);
+  firstToolHand_ = ZRSprite::create(kArrowFile);
+  if (healGuideArrow_ == nullptr || firstToolHand_ == nullptr) {
+    engine::logWarning("%s: %s %s", "PBase", "no guide arrow picture", kArrowFile);
+    healGuideArrow_ = nullptr;
+    firstToolHand_ = nullptr;
+    return;
+  }
+  for (ZRSprite* arrow : {healGuideArrow_.get(), firstToolHand_.get()}) {
+    arrow->setPosition(offScreenPoint_);
+    arrow->setVisible(false);
+    addChild(arrow, kZOrderGuideArrow);
+  }
+  healGuideArrow_->setAnchorPoint({0.5f, 1.0f});
+  firstToolHand_->setRotation(90.0f);
+}
+
+P122_Prepare* PBase::getPrepareLayer() const {
+  P122_Prepare* prepare = prepareLayer_.get();
+  return prepare != nullptr && prepare->getParent() == this ? prepare : nullptr;
+}
+
+GVPopupMenu* PBase::getPopupMenu() const {
+  return popupMenu_.get();
+}
+
+GVSnapshotLayer* PBase::getSnapshotLayer() const {
+  return snapshotLayer_.get();
+}
+
+std::string PBase::getGameName() const {
+  return Common::getGameName(getGameNumber());
+}
+
+// ---------------------------------------------------------------- sounds and music
+
+std::vector<std::string> PBase::soundGroupsForGameNumber(int number) {
+  switch (number) {
+    case kGameLookAfter:
+      return {"P001"};
+    case kGameExamine:
+      return {"P002"};
+    case kGameRoom:
+      return {"P003"};
+    case kGameOperation:
+      return {"P004"};
+    case kGamePreBearing:
+      return {"P005"};
+    case kGameBathRoom:
+      return {"P006"};
+    case kGameBabysitting:
+      return {"P007"};
+    case kGameCosplay:
+      return {"P008"};
+    case kGameOutdoor:
+      return {"P009"};
+    case kGameWelcome:
+      return {"Start"};
+    case kGameMainScene:
+      return {"MainScene", "Game"};
+    default:
+      return {};
+  }
+}
+
+std::string PBase::musicKeyForGameNumber(int number) {
+  switch (number) {
+    case kGameRoom:
+    case kGameBabysitting:
+    case kGameWelcome:
+      return "BGM:BGM_1";
+    case kGameMainScene:
+      return "BGM:BGM_2";
+    case kGameExamine:
+    case kGameOperation:
+    case kGamePreBearing:
+    case kGameCosplay:
+      return "BGM:BGM_3";
+    case kGameLookAfter:
+    case kGameBathRoom:
+    case kGameOutdoor:
+      return "BGM:BGM_4";
+    default:
+      return "";
+  }
+}
+
+void PBase::preloadMusicAndSound() {
+  Common::sound.preload("General");
+  for (const std::string& group : soundGroupsForGameNumber(getGameNumber()))
+    Common::sound.preload(group);
+}
+
+void PBase::autoPlayMusic() {
+  const int number = getGameNumber();
+  std::string key = musicKeyForGameNumber(number);
+  if (!key.empty()) Common::sound.playBackgroundMusic(key);
+  if (number == kGameMainScene) Common::sound.play("MainScene:map_nurse1");
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void PBase::onEnter() {
+  ZRLayer::onEnter();
+  addTouchEventListener(true, false);
+}
+
+void PBase::onEnterTransitionDidFinish() {
+  ZRLayer::onEnterTransitionDidFinish();
+  // The introduction and the resource release belong to the first entrance only.
+  const bool first = !hasEnteredTransition_;
+  hasEnteredTransition_ = true;
+
+  showGameAds();
+  beginGuideListening();
+  autoPlayMusic();
+  if (!first) return;
+  if (getGameNumber() == kGamePreBearing) {
+    scheduleOnce([this](float) { movePrepareIn(); }, kPreBearingPrepareDelay, kMovePrepareInKey);
+  } else {
+    movePrepareIn();
+  }
+  scheduleOnce([this](float) { releaseUnusedResources(); }, kReleaseResourcesDelay,
+               kReleaseResourcesKey);
+}
+
+void PBase::movePrepareIn() {
+  engine::RefPtr<PBase> keep(this);
+  if (P122_Prepare* prepare = prepareLayer_.get()) {
+    prepare->moveIn(this);
+  } else {
+    // Without an introduction the game starts at once.
+    gameStart();
+  }
+}
+
+void PBase::releaseUnusedResources() {
+  engine::logDebug("------------- PBase: release unused resource.------------- ");
+  ZRSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
+  engine::Director::getInstance()->purgeCachedData();
+}
+
+void PBase::onExit() {
+  const int number = getGameNumber();
+  engine::logDebug("%s: %s %s", "PBase", "leaving", getGameName().c_str());
+  ZRUtils::hideAds();
+  if (number != kGameMainScene && number != kGameWelcome && number != kGameOutdoor)
+    GameAds::showChartBoost(false, false);
+  ZRLayer::onExit();
+}

@@ -1,0 +1,102 @@
+// LevelTest: the level base's fixture. A test level (a PBase with a chosen scene number, built
+// on the fixture layout tests/data/game/test_level.json) runs on the headless harness with the
+// placeholder pack, a started bridge with a scripted host, and stand-in scenes registered for
+// the hub and the welcome scene, so that the menu's scene changes can be watched.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/game_number.h"
+#include "app/loading.h"
+#include "app/p_loader.h"
+#include "components/gv_toolbar.h"
+#include "engine/scene/scene.h"
+#include "framework/layout/zr_layer_json.h"
+#include "framework/utils/zr_utils.h"
+#include "game/p122_prepare.h"
+#include "game/p_base.h"
+#include "tests/game/game_assets_fixture.h"
+
+namespace game_testing {
+
+/// A level with a chosen number on the fixture layout. It counts its starts and finishes.
+class TestLevel : public PBase {
+ public:
+  static constexpr const char* kLayoutFile = WHELPWISE_TEST_DATA_DIR "game/test_level.json";
+
+  /// A new level (autoreleased); `withLayout` false leaves the scene layout out.
+  static TestLevel* make(int number, bool withLayout = true) {
+    return PBase::createLayer<TestLevel>(number, withLayout);
+  }
+
+  int getGameNumber() const override { return number_; }
+  void gameStart() override { ++starts; }
+  void gameFinish(float dt) override {
+    ++finishes;
+    PBase::gameFinish(dt);
+  }
+
+  /// A framework node of the fixture layout.
+  ZRSprite* sprite(const std::string& name) const {
+    return getSceneJson() != nullptr ? getSceneJson()->getSubSprite(name) : nullptr;
+  }
+
+  int starts = 0;
+  int finishes = 0;
+
+ protected:
+  friend class PBase;
+  TestLevel(int number, bool withLayout) : number_(number), withLayout_(withLayout) {}
+  bool init() override {
+    if (!PBase::init()) return false;
+    if (withLayout_) initSceneJson(kLayoutFile);
+    return true;
+  }
+
+ private:
+  int number_;
+  bool withLayout_;
+};
+
+class LevelTest : public GameAssetsTest {
+ protected:
+  void SetUp() override {
+    GameAssetsTest::SetUp();
+    ZRUtils::start();
+    GVToolbar::resetKeyState();
+    host().answers[ZRActionBannerSize] = "{1363,90}";
+    P122_Prepare::m_messages.clear();
+    hub_ = std::make_unique<PLoader>(kGameMainScene, [](void*) { return engine::Scene::create(); });
+    welcome_ =
+        std::make_unique<PLoader>(kGameWelcome, [](void*) { return engine::Scene::create(); });
+  }
+  void TearDown() override {
+    GameAssetsTest::TearDown();
+    hub_.reset();
+    welcome_.reset();
+    P122_Prepare::m_messages.clear();
+    GVToolbar::resetKeyState();
+  }
+
+  /// Puts the level into a new scene in place of the running one and steps into it: it has
+  /// entered and its entering transition has finished.
+  TestLevel* runLevel(TestLevel* level) {
+    engine::Scene* scene = PBase::wrapInScene(level);
+    director()->replaceScene(scene);
+    step();
+    return level;
+  }
+  TestLevel* runLevel(int number, bool withLayout = true) {
+    return runLevel(TestLevel::make(number, withLayout));
+  }
+
+  /// The number of requests of a bridge action so far.
+  int requestCount(int action) { return static_cast<int>(host().withAction(action).size()); }
+
+ private:
+  std::unique_ptr<PLoader> hub_;
+  std::unique_ptr<PLoader> welcome_;
+};
+
+}  // namespace game_testing

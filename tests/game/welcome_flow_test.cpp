@@ -1,0 +1,135 @@
+// The game in the desktop player, headless and in-process, running the welcome flow script
+// (tests/data/scripts/welcome_to_loading.txt): the splash, the logo's sequence, the toolbar,
+// the information dialog and its mail, the start press and the loading scene. The log, the
+// outbox and the screenshots show each step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/color.h"
+#include "engine/base/log.h"
+#include "engine/base/ref_ptr.h"
+#include "engine/render/headless_gl_view.h"
+#include "engine/render/image.h"
+#include "host/desktop/player.h"
+
+// Mesa's drivers keep allocations for the process; they are not the engine's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libEGL_mesa\nleak:swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libglapi\n"
+         "leak:libSDL2\nleak:libdrm\n";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 682;
+constexpr int kHeight = 384;
+
+/// The shot's pixel at a design point (1363 x 768, y up).
+engine::Color4B pixelAt(engine::Image* image, float x, float y) {
+  int px = static_cast<int>(x * kWidth / 1363.0f);
+  int py = kHeight - 1 - static_cast<int>(y * kHeight / 768.0f);
+  return image->getPixel(px, py);
+}
+
+bool near(engine::Color4B actual, engine::Color4B expected, int tolerance = 24) {
+  auto close = [tolerance](int a, int b) { return a - b <= tolerance && b - a <= tolerance; };
+  return close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b);
+}
+
+std::string describe(engine::Color4B c) {
+  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+TEST(WelcomeFlow, TheScriptGoesFromTheSplashThroughTheWelcomeSceneToTheLoadingScene) {
+  if (!engine::HeadlessGLView::isAvailable())
+    GTEST_SKIP() << engine::HeadlessGLView::unavailableReason();
+  const fs::path dir = fs::path(::testing::TempDir()) / "welcome_flow";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  engine::setLogSink([&](engine::LogLevel, std::string_view tag, std::string_view message) {
+    std::lock_guard<std::mutex> lock(mutex);
+    lines.push_back(std::string(tag) + ": " + std::string(message));
+  });
+  PlayerOptions options;
+  options.headless = true;
+  options.scriptPath = std::string(WHELPWISE_TEST_DATA_DIR) + "/scripts/welcome_to_loading.txt";
+  options.dataDir = (dir / "data").string();
+  options.screenshotDir = (dir / "shots").string();
+  options.width = kWidth;
+  options.height = kHeight;
+  options.seed = 1;
+  options.language = engine::LanguageType::English;
+  int code = runPlayer(options);
+  engine::setLogSink(nullptr);
+  ASSERT_EQ(code, 0);
+
+  auto logged = [&](const std::string& text) {
+    for (const std::string& line : lines)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(logged("splash finished (action 14)"));
+  EXPECT_TRUE(logged("LOADING: release unused resources"));
+  EXPECT_FALSE(logged("Welecome:")) << "the welcome scene builds without a fault";
+  EXPECT_FALSE(logged("InfoDialog:"));
+
+  // The information dialog's mail, with the address and the subject in their own fields.
+  std::ifstream outbox(dir / "data" / "outbox.log");
+  std::stringstream mail;
+  mail << outbox.rdbuf();
+  EXPECT_NE(mail.str().find("mail: feedback@example.com|Feedback about Whelpwise!(Android) V"),
+            std::string::npos)
+      << mail.str();
+
+  auto shot = [&](const char* name) {
+    engine::RefPtr<engine::Image> image = engine::Image::create();
+    EXPECT_TRUE(image->initWithImageFile((dir / "shots" / (std::string(name) + ".png")).string()))
+        << name;
+    return image;
+  };
+  engine::RefPtr<engine::Image> frozen = shot("1_welcome_logo_frozen");
+  engine::RefPtr<engine::Image> toolbar = shot("2_welcome_toolbar");
+  engine::RefPtr<engine::Image> dialog = shot("3_info_dialog");
+  engine::RefPtr<engine::Image> again = shot("4_welcome_again");
+  engine::RefPtr<engine::Image> loading = shot("6_loading");
+  engine::RefPtr<engine::Image> after = shot("7_after_loading");
+  ASSERT_EQ(frozen->getWidth(), kWidth);
+
+  const engine::Color4B sky{0x16, 0x24, 0x4F, 255};
+  const engine::Color4B infoButton{0xF5, 0xAA, 0x3C, 255};
+  // The night sky behind everything; the toolbar's information button only after the entrance.
+  EXPECT_TRUE(near(pixelAt(frozen.get(), 30, 700), sky))
+      << describe(pixelAt(frozen.get(), 30, 700));
+  EXPECT_TRUE(near(pixelAt(frozen.get(), 50, 50), sky)) << describe(pixelAt(frozen.get(), 50, 50));
+  EXPECT_TRUE(near(pixelAt(toolbar.get(), 50, 36), infoButton))
+      << describe(pixelAt(toolbar.get(), 50, 36));
+  // The logo's title has grown in (the frozen first frame shows it tiny).
+  const engine::Color4B title{0xF5, 0xAA, 0x3C, 255};
+  EXPECT_FALSE(near(pixelAt(frozen.get(), 980, 424), title));
+  EXPECT_TRUE(near(pixelAt(toolbar.get(), 980, 424), title))
+      << describe(pixelAt(toolbar.get(), 980, 424));
+  // The dialog's card over the darkened scene, gone again after the back key.
+  const engine::Color4B card{0xFF, 0xF3, 0xD6, 255};
+  EXPECT_TRUE(near(pixelAt(dialog.get(), 380, 520), card))
+      << describe(pixelAt(dialog.get(), 380, 520));
+  EXPECT_FALSE(near(pixelAt(again.get(), 380, 520), card));
+  EXPECT_TRUE(near(pixelAt(again.get(), 50, 36), infoButton));
+  // The loading scene's white page, then the scene the hub's number shows.
+  EXPECT_TRUE(near(pixelAt(loading.get(), 120, 120), {255, 255, 255, 255}))
+      << describe(pixelAt(loading.get(), 120, 120));
+  EXPECT_FALSE(near(pixelAt(after.get(), 120, 120), {255, 255, 255, 255}));
+  EXPECT_FALSE(near(pixelAt(after.get(), 120, 120), sky));
+  fs::remove_all(dir);
+}
+
+}  // namespace
