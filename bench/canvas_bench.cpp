@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bench_setup.h"
 #include "bench/figures.h"
 #include "engine/base/autorelease_pool.h"
 #include "engine/base/log.h"
@@ -26,26 +27,17 @@ using namespace engine;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-// One GL view for the whole run, in the director with the renderer installed.
+// The undo history's debug lines would bury the table.
 bool setUpGL() {
-  static bool ok = [] {
-    // The undo history's debug lines would bury the table.
+  static bool quiet = [] {
     setLogSink([](LogLevel level, std::string_view tag, std::string_view message) {
       if (level != LogLevel::Debug)
         std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(tag.size()), tag.data(),
                      static_cast<int>(message.size()), message.data());
     });
-    if (!HeadlessGLView::isAvailable()) return false;
-    Director* director = Director::getInstance();
-    director->reset();
-    HeadlessGLView* view = HeadlessGLView::create("bench", {1363, 768});
-    if (view == nullptr) return false;
-    view->retain();
-    view->setDesignResolutionSize(1363, 768, ResolutionPolicy::NoBorder);
-    director->setView(view);
-    return setUpRendering(director);
+    return true;
   }();
-  return ok;
+  return quiet && whelpwise::bench::setUpHeadlessGL();
 }
 
 // A canvas with a round-ish 24 x 24 brush.

@@ -2,6 +2,7 @@
 // that every listener is asked about (only the bottom node claims it).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_setup.h"
 #include "bench/figures.h"
 
 #include "engine/base/autorelease_pool.h"
@@ -17,13 +18,8 @@ using namespace engine;
 void BM_TouchDispatch1000Listeners(benchmark::State& state) {
   AutoreleasePool pool;
   Director* director = Director::getInstance();
-  director->reset();
-  RefPtr<View> view = View::create("bench", {1363, 768});
-  view->setDesignResolutionSize(1363, 768, ResolutionPolicy::NoBorder);
-  director->setView(view);
-  RefPtr<Scene> scene = Scene::create();
-  director->runWithScene(scene);
-  director->stepFrame(1.0f / 60.0f);
+  RefPtr<Scene> scene = whelpwise::bench::runHeadlessScene();
+  View* view = director->getView();
   for (int i = 0; i < 1000; ++i) {
     Node* node = Node::create();
     node->setContentSize({40, 40});

@@ -3,6 +3,7 @@
 // effect off).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_setup.h"
 #include "bench/figures.h"
 
 #include "engine/base/autorelease_pool.h"
@@ -19,13 +20,8 @@ using namespace engine;
 void BM_ZRSpriteLayerTouch500(benchmark::State& state) {
   AutoreleasePool pool;
   Director* director = Director::getInstance();
-  director->reset();
-  RefPtr<View> view = View::create("bench", {1363, 768});
-  view->setDesignResolutionSize(1363, 768, ResolutionPolicy::NoBorder);
-  director->setView(view);
-  RefPtr<Scene> scene = Scene::create();
-  director->runWithScene(scene);
-  director->stepFrame(1.0f / 60.0f);
+  RefPtr<Scene> scene = whelpwise::bench::runHeadlessScene();
+  View* view = director->getView();
 
   ZRLayer* layer = ZRLayer::create();
   scene->addChild(layer);

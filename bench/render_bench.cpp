@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_setup.h"
 #include "bench/figures.h"
 #include "engine/base/autorelease_pool.h"
 #include "engine/platform/director.h"
@@ -28,20 +29,8 @@ using namespace engine;
 constexpr int kSprites = 5000;
 constexpr int kFiles = 200;
 
-// One GL view for the whole run, in the director with the renderer installed.
 bool setUpGL() {
-  static bool ok = [] {
-    if (!HeadlessGLView::isAvailable()) return false;
-    Director* director = Director::getInstance();
-    director->reset();
-    HeadlessGLView* view = HeadlessGLView::create("bench", {1363, 768});
-    if (view == nullptr) return false;
-    view->retain();
-    view->setDesignResolutionSize(1363, 768, ResolutionPolicy::NoBorder);
-    director->setView(view);
-    return setUpRendering(director);
-  }();
-  return ok;
+  return whelpwise::bench::setUpHeadlessGL();
 }
 
 // A 256 x 256 sheet of 8 x 8 frames of 32 x 32, each its own colour.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bench_setup.h"
 #include "bench/figures.h"
 #include "engine/base/autorelease_pool.h"
 #include "engine/base/log.h"
@@ -147,20 +148,8 @@ BENCHMARK(BM_SkeletonUpdate100Mixing)->Unit(benchmark::kMillisecond);
 const bool describedUpdate = whelpwise::bench::describeFigure(
     "BM_SkeletonUpdate100Mixing", "skeleton_update_100x40_bones_mixing", "ms/frame");
 
-// One GL view for the run, in the director with the renderer installed.
 bool setUpGL() {
-  static bool ok = [] {
-    if (!HeadlessGLView::isAvailable()) return false;
-    Director* director = Director::getInstance();
-    director->reset();
-    HeadlessGLView* view = HeadlessGLView::create("bench", {1363, 768});
-    if (view == nullptr) return false;
-    view->retain();
-    view->setDesignResolutionSize(1363, 768, ResolutionPolicy::NoBorder);
-    director->setView(view);
-    return setUpRendering(director);
-  }();
-  return ok;
+  return whelpwise::bench::setUpHeadlessGL();
 }
 
 void BM_SkeletonDraw100Queue(benchmark::State& state) {
