@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/base/background_work.h"
 #include "engine/base/log.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/render_setup.h"
@@ -118,6 +119,7 @@ void TextureCache::addImageAsync(const std::string& path, Callback onSuccess,
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.push_back({key, Image::isPremultipliedAlphaEnabled()});
   }
+  BackgroundWork::begin();
   startWorkers();
   wake_.notify_one();
 }
@@ -154,6 +156,7 @@ void TextureCache::workerLoop() {
     Scheduler::shared().runOnGameThread([this, key = request.key, ok, data, error] {
       finishAsync(key, ok, std::move(*data), error);
     });
+    BackgroundWork::end();
   }
 }
 

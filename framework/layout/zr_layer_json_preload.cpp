@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/base/background_work.h"
 #include "engine/base/log.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/platform/file_utils.h"
@@ -71,6 +72,11 @@ void ZRLayerJsonPreload::shutdown() {
     if (worker.joinable()) worker.join();
   }
   workers_.clear();
+  // Requests no worker took are dropped with the preloader.
+  std::lock_guard<std::mutex> lock(requestMutex_);
+  for (size_t i = 0; i < requests_.size(); ++i)
+    engine::BackgroundWork::end();
+  requests_.clear();
   isShutDown_ = true;
 }
 
@@ -111,6 +117,7 @@ void ZRLayerJsonPreload::asyncPreload(std::unique_ptr<PreloadInfo> request) {
     std::lock_guard<std::mutex> lock(requestMutex_);
     requests_.push_back(std::move(request));
   }
+  engine::BackgroundWork::begin();
   workerWake_.notify_one();
 }
 
@@ -132,6 +139,7 @@ void ZRLayerJsonPreload::workerLoop() {
       results_.push_back(std::move(info));
     }
     engine::Scheduler::shared().runOnGameThread([this] { pumpResults(); });
+    engine::BackgroundWork::end();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/background_work.h"
 #include "engine/render/image.h"
 #include "engine/render/texture_cache.h"
 #include "tests/harness/headless_test.h"
@@ -81,6 +82,16 @@ TEST_F(TextureCacheAsyncTest, EveryRequestIsCalledBackOnceOnTheGameThread) {
   Texture2D* t = TextureCache::shared().getTextureForKey(files[0]);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->getPixelsWide(), 16);
+}
+
+TEST_F(TextureCacheAsyncTest, OnceTheWorkersAreIdleTheNextFrameDeliversEveryPicture) {
+  int loaded = 0;
+  for (int i = 0; i < 24; ++i)
+    TextureCache::shared().addImageAsync(writePng(i), [&](Texture2D* t) { loaded += t ? 1 : 0; });
+  ASSERT_TRUE(BackgroundWork::waitUntilIdle(std::chrono::seconds(20)));
+  EXPECT_EQ(BackgroundWork::inFlight(), 0);
+  step();
+  EXPECT_EQ(loaded, 24);
 }
 
 }  // namespace
