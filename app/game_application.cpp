@@ -2,6 +2,7 @@
 #include "app/game_application.h"
 
 #include "app/common.h"
+#include "app/game_data_manager.h"
 #include "app/session_timer.h"
 #include "app/splash.h"
 #include "engine/base/log.h"
@@ -18,6 +19,9 @@ GameApplication::GameApplication()
 GameApplication::~GameApplication() {
   // The timer outlives the application; its pending requests belong to this one.
   engine::Scheduler::shared().unscheduleAllForTarget(sessionTimer_);
+  // What the game data holds in memory belongs to this launch; a later one in the same process
+  // reads the store afresh.
+  GameDataManager::getInstance()->reset();
 }
 
 void GameApplication::initGLContextAttrs() {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/audio/audio_engine.h"
+#include "engine/base/background_work.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/platform/director.h"
@@ -48,6 +49,8 @@ SteadyClock::time_point& processStart() {
 constexpr intptr_t kScriptFingerBase = 100;
 constexpr const char* kWindowTitle = "Whelpwise";
 constexpr const char* kStoreFileName = "UserData.sqlite";
+/// How long a headless frame waits for the loaders' workers.
+constexpr std::chrono::milliseconds kBackgroundWorkLimit{30000};
 
 std::string withoutFinalSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/')
@@ -128,6 +131,7 @@ class Player final : public ScriptActions {
   int windowScreenshotCount_ = 0;
   // window screenshots asked for and not yet drawn
   int pendingWindowShots_ = 0;
+  bool reportedStuckWork_ = false;
   // the answers the script gave for the next message boxes: a button index, or -1 and a label
   std::deque<std::pair<int, std::string>> answers_;
   // Expires with the player, for callbacks that may come after it.
@@ -278,6 +282,13 @@ void Player::createView() {
 void Player::frame() {
   engine::Director* director = engine::Director::getInstance();
   if (headless_) {
+    // Game time waits for the loaders' workers, so a script sees the same frames on any
+    // machine; a worker stuck for this long is reported and the run goes on.
+    if (!engine::BackgroundWork::waitUntilIdle(kBackgroundWorkLimit) && !reportedStuckWork_) {
+      reportedStuckWork_ = true;
+      engine::logWarning("%s: %s %d", "Player", "background jobs still running after 30 s:",
+                         engine::BackgroundWork::inFlight());
+    }
     // A stopped loop draws nothing, but time still passes while the game is away.
     bool animating = director->isAnimating();
     director->stepFrame(static_cast<float>(ScriptRunner::kFrameSeconds));
@@ -538,6 +549,9 @@ void Player::tearDown() {
   view_ = nullptr;
   app_.reset();
   ZRUtils::setBridgeHost(nullptr);
+  // A later player in this process starts as a new process would: no click records, random
+  // numbers or pending host answers of this run.
+  ZRUtils::resetState();
   host_.reset();
   engine::AudioEngine::end();
   engine::KeyValueStore::install(nullptr);
