@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,13 @@
 #include "app/p_loader.h"
 #include "app/splash.h"
 #include "components/gv_modal_dialog.h"
+#include "engine/base/background_work.h"
 #include "engine/scene/layer_color.h"
 #include "framework/layout/zr_layer_json.h"
+#include "framework/layout/zr_layer_json_preload.h"
 #include "framework/utils/bridge_host.h"
 #include "game/info_dialog.h"
-#include "game/stand_in_main_scene.h"
+#include "game/main_scene.h"
 #include "tests/game/game_assets_fixture.h"
 
 namespace game_testing {
@@ -257,7 +260,6 @@ TEST_F(WelecomeTest, StartPressTable) {
 }
 
 TEST_F(WelecomeTest, TheGameStartsThroughTheLoadingSceneIntoTheRegisteredHub) {
-  // The stand-in hub is what number 13 shows while the main scene is not registered.
   PLoader* hub = PLoader::getLoader(kGameMainScene);
   ASSERT_NE(hub, nullptr);
   Welecome* welcome = runWelcome();
@@ -266,10 +268,18 @@ TEST_F(WelecomeTest, TheGameStartsThroughTheLoadingSceneIntoTheRegisteredHub) {
   tap(worldOf(welcome->getStartButton()));
   stepSeconds(1.1);
   ASSERT_TRUE(Loading::isChangingScene());
-  stepSeconds(4.0);
-  engine::Scene* running = director()->getRunningScene();
-  ASSERT_NE(running, nullptr);
-  EXPECT_NE(dynamic_cast<StandInMainScene*>(running->getChildren().front().get()), nullptr);
+  // The hub's layouts and skeletons load on the preloader's threads: each frame waits for them.
+  auto runningHub = [this]() -> MainScene* {
+    engine::Scene* running = director()->getRunningScene();
+    if (running == nullptr || running->getChildren().empty()) return nullptr;
+    return dynamic_cast<MainScene*>(running->getChildren().front().get());
+  };
+  for (int i = 0; i < 600 && runningHub() == nullptr; ++i) {
+    engine::BackgroundWork::waitUntilIdle(std::chrono::seconds(30));
+    step();
+  }
+  EXPECT_NE(runningHub(), nullptr);
+  EXPECT_EQ(ZRLayerJsonPreload::getInstance()->getTaskCount(), 0);
   // Leaving took the more-games button away.
   EXPECT_GE(requestCount(ZRActionHideMoreGameButton), 1);
 }

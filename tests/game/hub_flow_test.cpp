@@ -1,0 +1,241 @@
+// The game in the desktop player, headless and in-process, through the hub: from the welcome
+// scene to a dog's level choice and back (tests/data/scripts/welcome_to_level_choice.txt); and a
+// level won (a stand-in level that finishes as soon as it starts) whose hearts become medals
+// that buy a decoration, which is still in the room after the player starts again on the same
+// data folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/game_data_manager.h"
+#include "app/game_number.h"
+#include "app/p_loader.h"
+#include "engine/base/color.h"
+#include "engine/base/log.h"
+#include "engine/base/ref_ptr.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/platform/sqlite_key_value_store.h"
+#include "engine/render/headless_gl_view.h"
+#include "engine/render/image.h"
+#include "engine/scene/layer_color.h"
+#include "game/p_base.h"
+#include "host/desktop/player.h"
+
+// Mesa's drivers keep allocations for the process; they are not the engine's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libEGL_mesa\nleak:swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libglapi\n"
+         "leak:libSDL2\nleak:libdrm\n";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 682;
+constexpr int kHeight = 384;
+
+/// The first level, standing in for the real one: a plain green room that finishes (hearts,
+/// result card) as soon as its introduction is dismissed.
+class StandInLevel : public PBase {
+ public:
+  static engine::Scene* createScene(void* data) {
+    return PBase::createSceneWithLayer<StandInLevel>(data);
+  }
+  int getGameNumber() const override { return kGameLookAfter; }
+  void gameStart() override { gameFinish(0.0f); }
+
+ protected:
+  friend class PBase;
+  StandInLevel() = default;
+  bool init() override {
+    if (!PBase::init()) return false;
+    if (engine::LayerColor* room = engine::LayerColor::create({0x40, 0xA0, 0x60, 255}))
+      addChild(room, -1);
+    return true;
+  }
+};
+
+/// The shot's pixel at a design point (1363 x 768, y up).
+engine::Color4B pixelAt(engine::Image* image, float x, float y) {
+  int px = static_cast<int>(x * kWidth / 1363.0f);
+  int py = kHeight - 1 - static_cast<int>(y * kHeight / 768.0f);
+  return image->getPixel(px, py);
+}
+
+bool near(engine::Color4B actual, engine::Color4B expected, int tolerance = 24) {
+  auto close = [tolerance](int a, int b) { return a - b <= tolerance && b - a <= tolerance; };
+  return close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b);
+}
+
+std::string describe(engine::Color4B c) {
+  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+/// One run of the player on a data folder, with its log.
+class PlayerRun {
+ public:
+  PlayerRun(const fs::path& dir, const std::string& name) : dir_(dir), name_(name) {}
+
+  int run(const std::string& script) {
+    engine::setLogSink([this](engine::LogLevel, std::string_view tag, std::string_view message) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      lines_.push_back(std::string(tag) + ": " + std::string(message));
+    });
+    PlayerOptions options;
+    options.headless = true;
+    options.scriptPath = script;
+    options.dataDir = (dir_ / "data").string();
+    options.screenshotDir = (dir_ / name_).string();
+    options.width = kWidth;
+    options.height = kHeight;
+    options.seed = 1;
+    options.language = engine::LanguageType::English;
+    int code = runPlayer(options);
+    engine::setLogSink(nullptr);
+    std::ofstream log(dir_ / (name_ + ".log"));
+    for (const std::string& line : lines_)
+      log << line << "\n";
+    return code;
+  }
+
+  bool logged(const std::string& text) const {
+    for (const std::string& line : lines_)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  engine::RefPtr<engine::Image> shot(const std::string& name) const {
+    engine::RefPtr<engine::Image> image = engine::Image::create();
+    EXPECT_TRUE(image->initWithImageFile((dir_ / name_ / (name + ".png")).string())) << name;
+    return image;
+  }
+
+ private:
+  fs::path dir_;
+  std::string name_;
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+/// What the data folder's store says, read as the game reads it.
+struct StoredProgress {
+  int medals = -1;
+  bool firstItemOwned = false;
+  int firstSlotVisible = -1;
+};
+
+StoredProgress readStore(const fs::path& dataDir) {
+  StoredProgress progress;
+  std::unique_ptr<engine::SqliteKeyValueStore> store =
+      engine::SqliteKeyValueStore::open((dataDir / "UserData.sqlite").string());
+  if (store == nullptr) return progress;
+  engine::KeyValueStore::install(std::move(store));
+  GameDataManager* data = GameDataManager::getInstance();
+  data->reset();
+  progress.medals = data->getMedalCount();
+  for (const auto& [name, value] : data->getOrnamentalItemPurchaseStatus())
+    if (name == "layer_ornamental_0") progress.firstItemOwned = value > 0;
+  progress.firstSlotVisible = data->getOrnamentalVisibleStatus()[5001];
+  data->reset();
+  engine::KeyValueStore::install(nullptr);
+  return progress;
+}
+
+class HubFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!engine::HeadlessGLView::isAvailable())
+      GTEST_SKIP() << engine::HeadlessGLView::unavailableReason();
+    dir_ = fs::path(::testing::TempDir()) /
+           ("hub_flow_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  // A failed run keeps its screenshots and store for a look.
+  void TearDown() override {
+    if (HasFailure()) {
+      std::printf("hub flow: screenshots kept in %s\n", dir_.c_str());
+    } else {
+      fs::remove_all(dir_);
+    }
+  }
+
+  static std::string script(const char* name) {
+    return std::string(WHELPWISE_TEST_DATA_DIR) + "/scripts/" + name;
+  }
+
+  fs::path dir_;
+};
+
+const engine::Color4B kCard{0xFF, 0xF3, 0xD6, 255};
+
+TEST_F(HubFlow, FromTheWelcomeSceneToADogsLevelChoiceAndBack) {
+  PlayerRun run(dir_, "shots");
+  ASSERT_EQ(run.run(script("welcome_to_level_choice.txt")), 0);
+  EXPECT_FALSE(run.logged("MainScene:")) << "the hub builds without a fault";
+  EXPECT_FALSE(run.logged("MainScene_LevelChoose:"));
+  // The first level is not built: the loading scene says so and the hub stays.
+  EXPECT_TRUE(run.logged("Loading: no scene is registered under 0"));
+
+  engine::RefPtr<engine::Image> hub = run.shot("2_hub");
+  engine::RefPtr<engine::Image> choice = run.shot("3_level_choice");
+  engine::RefPtr<engine::Image> asked = run.shot("4_level_asked_for");
+  engine::RefPtr<engine::Image> again = run.shot("5_hub_again");
+  ASSERT_EQ(hub->getWidth(), kWidth);
+  // The card of the level choice over the room, still there after the unbuilt level's button,
+  // gone after the close button.
+  const engine::Vec2 cardPoint{280, 368};
+  EXPECT_FALSE(near(pixelAt(hub.get(), cardPoint.x, cardPoint.y), kCard));
+  EXPECT_TRUE(near(pixelAt(choice.get(), cardPoint.x, cardPoint.y), kCard))
+      << describe(pixelAt(choice.get(), cardPoint.x, cardPoint.y));
+  EXPECT_TRUE(near(pixelAt(asked.get(), cardPoint.x, cardPoint.y), kCard));
+  EXPECT_FALSE(near(pixelAt(again.get(), cardPoint.x, cardPoint.y), kCard));
+  EXPECT_TRUE(near(pixelAt(again.get(), cardPoint.x, cardPoint.y),
+                   pixelAt(hub.get(), cardPoint.x, cardPoint.y)))
+      << describe(pixelAt(again.get(), cardPoint.x, cardPoint.y));
+}
+
+TEST_F(HubFlow, ALevelWonBuysADecorationThatStaysAfterARestart) {
+  PLoader level(kGameLookAfter, &StandInLevel::createScene);
+  ASSERT_TRUE(level.isRegistered());
+
+  PlayerRun first(dir_, "first");
+  ASSERT_EQ(first.run(script("hub_level_won.txt")), 0);
+  EXPECT_FALSE(first.logged("MainScene:"));
+  EXPECT_FALSE(first.logged("MainScene_OrnamentalBar:"));
+  // The one heart of the first level became one medal, which bought the first decoration.
+  StoredProgress stored = readStore(dir_ / "data");
+  EXPECT_EQ(stored.medals, 0);
+  EXPECT_TRUE(stored.firstItemOwned);
+  EXPECT_EQ(stored.firstSlotVisible, 1);
+
+  PlayerRun second(dir_, "second");
+  ASSERT_EQ(second.run(script("hub_after_restart.txt")), 0);
+  stored = readStore(dir_ / "data");
+  EXPECT_EQ(stored.medals, 0);
+  EXPECT_TRUE(stored.firstItemOwned);
+  EXPECT_EQ(stored.firstSlotVisible, 1);
+
+  // The hub before the purchase, and after the restart: the decoration is in its place.
+  engine::RefPtr<engine::Image> before = first.shot("2_hub");
+  engine::RefPtr<engine::Image> after = second.shot("1_hub");
+  engine::RefPtr<engine::Image> room = first.shot("4_level");
+  // The stand-in level's green room, dimmed under its introduction.
+  const engine::Color4B inLevel = pixelAt(room.get(), 200, 700);
+  EXPECT_TRUE(inLevel.g > inLevel.r + 30 && inLevel.g > inLevel.b + 10) << describe(inLevel);
+  const engine::Color4B decoration{0xF0, 0xE6, 0xD2, 255};
+  // The bone of slot 5001, on the floor right of the first dog.
+  const engine::Vec2 slot{404, 322};
+  EXPECT_FALSE(near(pixelAt(before.get(), slot.x, slot.y), decoration, 8));
+  EXPECT_TRUE(near(pixelAt(after.get(), slot.x, slot.y), decoration, 8))
+      << describe(pixelAt(after.get(), slot.x, slot.y));
+}
+
+}  // namespace
