@@ -232,6 +232,26 @@ class ZRBase {
   const ZRSelectedCallback& getOnSelected() const { return onSelected_; }
   const ZRTouchCallback& getOnTouchEnded() const { return onTouchEnded_; }
   const ZRTouchCallback& getOnTouchCancelled() const { return onTouchCancelled_; }
+  /// Sends the touch's start, its will-move-to checks and its end to three methods of `owner`,
+  /// which is held weakly (the node may outlive it in a pending action); once the owner is gone
+  /// the node refuses touches.
+  template <class Owner>
+  void bindTouchCallbacks(Owner* owner, bool (Owner::*began)(engine::Node*, ZRTouchEvent*),
+                          bool (Owner::*willMoveTo)(engine::Node*, ZRTouchEvent*),
+                          void (Owner::*ended)(engine::Node*, ZRTouchEvent*)) {
+    engine::WeakRef<Owner> weak(owner);
+    setOnTouchAble([weak, began](engine::Node* node, ZRTouchEvent* event) {
+      Owner* held = weak.get();
+      return held != nullptr && (held->*began)(node, event);
+    });
+    setOnWillMoveTo([weak, willMoveTo](engine::Node* node, ZRTouchEvent* event) {
+      Owner* held = weak.get();
+      return held != nullptr && (held->*willMoveTo)(node, event);
+    });
+    setOnTouchEnded([weak, ended](engine::Node* node, ZRTouchEvent* event) {
+      if (Owner* held = weak.get()) (held->*ended)(node, event);
+    });
+  }
 
   // ---- hooks: the default ones call the callbacks; subclasses override them ----
   // Every hook accepts a null event.

@@ -110,7 +110,6 @@ void MainScene_LevelChoose::initLevelData() {
                        "has a short level list; entries:", static_cast<int>(levelList_.size()));
   }
 
-  engine::WeakRef<MainScene_LevelChoose> self(this);
   for (int i = 0; i < kLevelCount; ++i) {
     ZRSprite* level = getLevelSprite(i);
     if (level == nullptr) {
@@ -121,18 +120,10 @@ void MainScene_LevelChoose::initLevelData() {
     level->noClickMoveEffect();
     level->setMoveAble(false);
     level->setTouchSwallowsTouches(true);
-    level->setOnTouchAble([self](engine::Node* node, ZRTouchEvent* event) {
-      MainScene_LevelChoose* dialog = self.get();
-      return dialog != nullptr && dialog->onTouchToolBegin(node, event);
-    });
     // The will-move-to callback makes the sprite report moves; it refuses every one of them.
-    level->setOnWillMoveTo([self](engine::Node* node, ZRTouchEvent* event) {
-      MainScene_LevelChoose* dialog = self.get();
-      return dialog != nullptr && dialog->onTouchToolMoving(node, event);
-    });
-    level->setOnTouchEnded([self](engine::Node* node, ZRTouchEvent* event) {
-      if (MainScene_LevelChoose* dialog = self.get()) dialog->onTouchToolEnd(node, event);
-    });
+    level->bindTouchCallbacks(this, &MainScene_LevelChoose::onTouchToolBegin,
+                              &MainScene_LevelChoose::onTouchToolMoving,
+                              &MainScene_LevelChoose::onTouchToolEnd);
 
     ZRBase* companion = ZRBase::convertToZRBase(layout_->getChildByTag(kFirstCompanionTag + i));
     if (isLevelOpen(i)) {

@@ -212,7 +212,6 @@ void MainScene_OrnamentalBar::updateScrollLayer() {
   const auto owned = data->getOrnamentalItemPurchaseStatus();
   const auto inUse = data->getOrnamentalItemInUseStatus();
   const int medals = data->getMedalCount();
-  engine::WeakRef<MainScene_OrnamentalBar> self(this);
   // A copy: the list must not change under the walk.
   const std::vector<engine::RefPtr<ZRScrollItem>> items = strip_->getItems();
   for (const auto& item : items) {
@@ -232,17 +231,9 @@ void MainScene_OrnamentalBar::updateScrollLayer() {
       continue;
     }
     base->noClickMoveEffect();
-    base->setOnTouchAble([self](engine::Node* n, ZRTouchEvent* event) {
-      MainScene_OrnamentalBar* bar = self.get();
-      return bar != nullptr && bar->onOrnScrollItemTouchAble(n, event);
-    });
-    base->setOnWillMoveTo([self](engine::Node* n, ZRTouchEvent* event) {
-      MainScene_OrnamentalBar* bar = self.get();
-      return bar != nullptr && bar->onOrnScrollItemWillMoveTo(n, event);
-    });
-    base->setOnTouchEnded([self](engine::Node* n, ZRTouchEvent* event) {
-      if (MainScene_OrnamentalBar* bar = self.get()) bar->onOrnScrollItemTouchEnded(n, event);
-    });
+    base->bindTouchCallbacks(this, &MainScene_OrnamentalBar::onOrnScrollItemTouchAble,
+                             &MainScene_OrnamentalBar::onOrnScrollItemWillMoveTo,
+                             &MainScene_OrnamentalBar::onOrnScrollItemTouchEnded);
     updateScrollItem(node, medals, valueOf(owned, name), valueOf(inUse, name));
   }
 }

@@ -47,18 +47,8 @@ void PBase::addListener(engine::Node* tool) {
   base->setRelativeMove(true);
   base->setTouchSwallowsTouches(false);
   // The callbacks reach the level weakly: a tool may outlive it in a pending action.
-  engine::WeakRef<PBase> self(this);
-  base->setOnTouchAble([self](engine::Node* node, ZRTouchEvent* event) {
-    PBase* level = self.get();
-    return level != nullptr && level->onTouchToolBegin(node, event);
-  });
-  base->setOnWillMoveTo([self](engine::Node* node, ZRTouchEvent* event) {
-    PBase* level = self.get();
-    return level != nullptr && level->onTouchToolMoveing(node, event);
-  });
-  base->setOnTouchEnded([self](engine::Node* node, ZRTouchEvent* event) {
-    if (PBase* level = self.get()) level->onTouchToolEnd(node, event);
-  });
+  base->bindTouchCallbacks(this, &PBase::onTouchToolBegin, &PBase::onTouchToolMoveing,
+                           &PBase::onTouchToolEnd);
   saveToolStatus(tool);
 }
 

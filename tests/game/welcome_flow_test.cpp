@@ -17,35 +17,17 @@
 #include "engine/render/headless_gl_view.h"
 #include "engine/render/image.h"
 #include "host/desktop/player.h"
-
-// Mesa's drivers keep allocations for the process; they are not the engine's leaks.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libEGL_mesa\nleak:swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libglapi\n"
-         "leak:libSDL2\nleak:libdrm\n";
-}
+#include "tests/game/player_shots.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using game_testing::describe;
+using game_testing::near;
+using game_testing::pixelAt;
 
 constexpr int kWidth = 682;
 constexpr int kHeight = 384;
-
-/// The shot's pixel at a design point (1363 x 768, y up).
-engine::Color4B pixelAt(engine::Image* image, float x, float y) {
-  int px = static_cast<int>(x * kWidth / 1363.0f);
-  int py = kHeight - 1 - static_cast<int>(y * kHeight / 768.0f);
-  return image->getPixel(px, py);
-}
-
-bool near(engine::Color4B actual, engine::Color4B expected, int tolerance = 24) {
-  auto close = [tolerance](int a, int b) { return a - b <= tolerance && b - a <= tolerance; };
-  return close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b);
-}
-
-std::string describe(engine::Color4B c) {
-  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
 
 TEST(WelcomeFlow, TheScriptGoesFromTheSplashThroughTheWelcomeSceneToTheLoadingScene) {
   if (!engine::HeadlessGLView::isAvailable())

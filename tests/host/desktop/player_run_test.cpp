@@ -14,12 +14,6 @@
 #include "engine/render/image.h"
 #include "host/desktop/stand_in_application.h"
 
-// Mesa's drivers keep allocations for the process; they are not the engine's leaks.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libEGL_mesa\nleak:swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libglapi\n"
-         "leak:libSDL2\nleak:libdrm\n";
-}
-
 namespace {
 
 namespace fs = std::filesystem;

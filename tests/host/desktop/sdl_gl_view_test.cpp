@@ -16,12 +16,6 @@
 #include "host/desktop/gl_view_chooser.h"
 #include "tests/harness/headless_test.h"
 
-// Mesa's and SDL's drivers keep allocations for the process; they are not the engine's leaks.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libEGL_mesa\nleak:swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libglapi\n"
-         "leak:libSDL2\nleak:libdrm\n";
-}
-
 namespace engine::testing {
 namespace {
 
