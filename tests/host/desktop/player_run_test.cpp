@@ -85,11 +85,11 @@ TEST_F(PlayerRunTest, TheTourWritesItsScreenshotsIntoTheDataFolder) {
   const fs::path shots = dir_ / "data" / "screenshots";
   EXPECT_NE(out.find("a short tour; screenshots go to " + shots.string()), std::string::npos)
       << out;
-  EXPECT_NE(out.find("tour done: 4 screenshots"), std::string::npos) << out;
+  EXPECT_NE(out.find("tour done: 5 screenshots"), std::string::npos) << out;
   int pictures = 0;
   for (const auto& entry : fs::directory_iterator(shots))
     pictures += entry.path().extension() == ".png" ? 1 : 0;
-  EXPECT_EQ(pictures, 4);
+  EXPECT_EQ(pictures, 5);
 }
 
 TEST_F(PlayerRunTest, BackgroundAndForegroundAroundALongWait) {
