@@ -150,7 +150,7 @@ class HubFlow : public ::testing::Test {
   }
 
   static std::string script(const char* name) {
-    return std::string(WHELPWISE_TEST_DATA_DIR) + "/scripts/" + name;
+    return std::string(WHELPWISE_TEST_DATA_DIR) + "scripts/" + name;
   }
 
   fs::path dir_;

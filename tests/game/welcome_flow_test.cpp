@@ -44,7 +44,7 @@ TEST(WelcomeFlow, TheScriptGoesFromTheSplashThroughTheWelcomeSceneToTheLoadingSc
   });
   PlayerOptions options;
   options.headless = true;
-  options.scriptPath = std::string(WHELPWISE_TEST_DATA_DIR) + "/scripts/welcome_to_loading.txt";
+  options.scriptPath = std::string(WHELPWISE_TEST_DATA_DIR) + "scripts/welcome_to_loading.txt";
   options.dataDir = (dir / "data").string();
   options.screenshotDir = (dir / "shots").string();
   options.width = kWidth;
