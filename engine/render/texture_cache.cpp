@@ -115,11 +115,12 @@ void TextureCache::addImageAsync(const std::string& path, Callback onSuccess,
   auto [entry, isNew] = pending_.try_emplace(key);
   entry->second.push_back({std::move(onSuccess), std::move(onFailure), path});
   if (!isNew) return;  // the file is already being loaded
+  // Counted before a worker can see it, so its end never comes first.
+  BackgroundWork::begin();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.push_back({key, Image::isPremultipliedAlphaEnabled()});
   }
-  BackgroundWork::begin();
   startWorkers();
   wake_.notify_one();
 }

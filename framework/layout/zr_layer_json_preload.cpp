@@ -113,11 +113,12 @@ void ZRLayerJsonPreload::asyncPreload(std::unique_ptr<PreloadInfo> request) {
   }
   // Follow-ups belong to a request already counted.
   if (request->followUp == nullptr) ++taskCount_;
+  // Counted before a worker can see it, so its end never comes first.
+  engine::BackgroundWork::begin();
   {
     std::lock_guard<std::mutex> lock(requestMutex_);
     requests_.push_back(std::move(request));
   }
-  engine::BackgroundWork::begin();
   workerWake_.notify_one();
 }
 

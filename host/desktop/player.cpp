@@ -131,7 +131,7 @@ class Player final : public ScriptActions {
   int windowScreenshotCount_ = 0;
   // window screenshots asked for and not yet drawn
   int pendingWindowShots_ = 0;
-  bool reportedStuckWork_ = false;
+  bool workersStuck_ = false;
   // the answers the script gave for the next message boxes: a button index, or -1 and a label
   std::deque<std::pair<int, std::string>> answers_;
   // Expires with the player, for callbacks that may come after it.
@@ -283,11 +283,12 @@ void Player::frame() {
   engine::Director* director = engine::Director::getInstance();
   if (headless_) {
     // Game time waits for the loaders' workers, so a script sees the same frames on any
-    // machine; a worker stuck for this long is reported and the run goes on.
-    if (!engine::BackgroundWork::waitUntilIdle(kBackgroundWorkLimit) && !reportedStuckWork_) {
-      reportedStuckWork_ = true;
-      engine::logWarning("%s: %s %d", "Player", "background jobs still running after 30 s:",
-                         engine::BackgroundWork::inFlight());
+    // machine. Jobs still out after the limit are reported once and no longer waited for.
+    if (!workersStuck_ && !engine::BackgroundWork::waitUntilIdle(kBackgroundWorkLimit)) {
+      workersStuck_ = true;
+      engine::logError("%s: %s %d", "Player",
+                       "background jobs still running after 30 s; no longer waiting for them:",
+                       engine::BackgroundWork::inFlight());
     }
     // A stopped loop draws nothing, but time still passes while the game is away.
     bool animating = director->isAnimating();

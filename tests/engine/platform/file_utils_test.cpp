@@ -3,9 +3,11 @@
 #include "engine/platform/file_utils.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -283,7 +285,12 @@ TEST_F(FileUtilsTest, LookupsFromWorkersWhileSearchPathsChange) {
       }
     });
   }
-  for (int round = 0; round < 300; ++round) {
+  // At least 300 changes, and on a loaded machine as many more as it takes for the workers to
+  // have looked files up meanwhile.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int round = 0;
+       round < 300 || (reads.load() < 100 && std::chrono::steady_clock::now() < deadline);
+       ++round) {
     switch (round % 4) {
       case 0:
         files_.setSearchPaths({dir_ / "b", dir_ / "a"});
