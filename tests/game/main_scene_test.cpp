@@ -4,6 +4,8 @@
 // clouds, the special animations and the banner around the level choice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "app/game_data_manager.h"
 #include "app/p_utils.h"
 #include "engine/events/notification_center.h"
+#include "engine/platform/file_utils.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
@@ -199,6 +202,72 @@ TEST_F(MainSceneTest, StoredOutfitsAreWornByDogsAndPuppies) {
   EXPECT_FALSE(MainScene::setSlotById(buck, 3, 1, false));
   EXPECT_FALSE(MainScene::setSlotById(buck, 0, -1, false));
   EXPECT_FALSE(MainScene::setSlotById(nullptr, 0, 1, false));
+}
+
+TEST_F(MainSceneTest, BrokenFilesGiveLogLinesAndAHubThatStillRuns) {
+  // A folder searched first: a bar layout that is no JSON, and one dog whose skeleton is cut
+  // short. (The scene layout itself is the pack's.)
+  const std::filesystem::path broken =
+      std::filesystem::path(::testing::TempDir()) / "main_scene_broken_files";
+  std::filesystem::remove_all(broken);
+  std::filesystem::create_directories(broken / "game/json");
+  std::filesystem::create_directories(broken / "game/skeleton/Dog/Buck");
+  std::ofstream(broken / "game/json/MainScene_OrnChooseBar.json") << "{ \"widgetTree\": [1, ";
+  std::ofstream(broken / "game/skeleton/Dog/Buck/Buck.json") << "{ \"skeleton\": { \"hash\"";
+  const std::vector<std::string> searchPaths = engine::FileUtils::shared().getSearchPaths();
+  engine::FileUtils::shared().addSearchPath(broken.string() + "/", true);
+  ZRSkeletonDataCache::getInstance()->removeAllSkeletonData();
+  data()->setHeartNum(2);
+  data()->setIsShowMedalAni(true);
+
+  MainScene* hub = runHub();
+  ASSERT_NE(hub, nullptr);
+  EXPECT_TRUE(logContains("MainScene: no skeleton game/skeleton/Dog/Buck/Buck.json"));
+  EXPECT_TRUE(logContains("MainScene: the ornament bar cannot be built"));
+  // The other five dogs are there and still jump; the hearts still become medals.
+  EXPECT_EQ(hub->getDogNames(),
+            (std::vector<std::string>{"Bruce", "Cara", "Kuby", "Molly", "Yomi"}));
+  EXPECT_EQ(hub->getOrnamentBar(), nullptr);
+  const int medals = data()->getMedalCount();
+  tap(onDog(hub, 0));
+  stepSeconds(happySeconds(hub->getDogs()[0].get()) + 0.1);
+  EXPECT_NE(openLevelChoice(), nullptr);
+  stepSeconds(2.0);
+  EXPECT_EQ(data()->getMedalCount(), medals + 2);
+
+  director()->reset();
+  step();
+  ZRSkeletonDataCache::getInstance()->removeAllSkeletonData();
+  engine::FileUtils::shared().setSearchPaths(searchPaths);
+  std::filesystem::remove_all(broken);
+}
+
+TEST_F(MainSceneTest, WithoutItsSceneLayoutTheHubStillRunsAndCountsMedals) {
+  const std::filesystem::path broken =
+      std::filesystem::path(::testing::TempDir()) / "main_scene_no_layout";
+  std::filesystem::remove_all(broken);
+  std::filesystem::create_directories(broken / "game/json");
+  std::ofstream(broken / "game/json/MainScene.json") << "not a layout";
+  const std::vector<std::string> searchPaths = engine::FileUtils::shared().getSearchPaths();
+  engine::FileUtils::shared().addSearchPath(broken.string() + "/", true);
+  data()->setHeartNum(1);
+  data()->setIsShowMedalAni(true);
+  const int medals = data()->getMedalCount();
+
+  MainScene* hub = runHub();
+  ASSERT_NE(hub, nullptr);
+  EXPECT_TRUE(logContains("PBase: no scene layout game/json/MainScene.json"));
+  EXPECT_TRUE(logContains("MainScene: the layout has no place for Bruce"));
+  EXPECT_EQ(hub->getDogs().size(), 6u);
+  tap(onDog(hub, 0));
+  stepSeconds(3.0);
+  EXPECT_FALSE(hub->isBusy());
+  EXPECT_EQ(data()->getMedalCount(), medals + 1);
+
+  director()->reset();
+  step();
+  engine::FileUtils::shared().setSearchPaths(searchPaths);
+  std::filesystem::remove_all(broken);
 }
 
 // ---------------------------------------------------------------- decorations
