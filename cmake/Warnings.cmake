@@ -10,6 +10,8 @@ function(whelpwise_warnings target)
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wduplicated-cond -Wlogical-op -Wuseless-cast)
+    # GCC 12 at -O3 reports overlapping copies inside libstdc++'s own string code.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict>)
   endif()
   if(WHELPWISE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

@@ -37,4 +37,8 @@ detail::WeakControl* Ref::weakControl() {
   return weak_;
 }
 
+void detail::releaseWeakHandle(WeakControl* control) {
+  if (--control->handles == 0 && control->object == nullptr) delete control;
+}
+
 }  // namespace engine

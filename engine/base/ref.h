@@ -14,8 +14,11 @@ namespace detail {
 // any handle still points at it.
 struct WeakControl {
   Ref* object = nullptr;  // null once the object is gone
-  uint32_t handles = 0;         // number of live weak handles
+  uint32_t handles = 0;   // number of live weak handles
 };
+/// Drops one weak handle; the block goes with the last handle of a deleted object. Out of line:
+/// GCC's use-after-free analysis cannot tell that a copied handle keeps the count above zero.
+void releaseWeakHandle(WeakControl* control);
 }  // namespace detail
 
 class Ref {

@@ -47,7 +47,7 @@ class WeakRef {
   }
   void detach() {
     if (control_ == nullptr) return;
-    if (--control_->handles == 0 && control_->object == nullptr) delete control_;
+    detail::releaseWeakHandle(control_);
     control_ = nullptr;
   }
 
