@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "engine/base/autorelease_pool.h"
-#include "engine/base/log.h"
 #include "engine/render/plist_reader.h"
 #include "framework/utils/zr_utils.h"
 #include "framework/utils/zr_utils_internal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static engine::AutoreleasePool* pool = [] {
-    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    return new engine::AutoreleasePool;
-  }();
+  static engine::AutoreleasePool* pool = new engine::AutoreleasePool;
   engine::Value root;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (!engine::PlistReader::readString(text, &root, "fuzz")) return 0;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/audio/audio_engine.h"
-#include "engine/base/log.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/scheduler/scheduler.h"
 #include "framework/utils/bridge_host.h"
@@ -29,7 +28,6 @@ class EchoHost : public BridgeHost {
 };
 
 std::shared_ptr<EchoHost> setUp() {
-  engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
   engine::AudioEngine::useSilentBackend();
   ZRUtils::setUnusedTexturePurge([] {});
   engine::EventDispatcher::shared().addCustomEventListener(

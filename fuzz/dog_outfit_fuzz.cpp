@@ -4,15 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/base/log.h"
 #include "game/dog_outfit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   bool repaired = false;
   DogOutfit::Ids ids = DogOutfit::parse(text, &repaired);

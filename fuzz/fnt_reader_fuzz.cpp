@@ -4,15 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/base/log.h"
 #include "engine/render/bm_font_configuration.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
   engine::BMFontConfiguration config;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (!engine::BMFontConfiguration::parse(text, "fuzz.fnt", &config)) return 0;

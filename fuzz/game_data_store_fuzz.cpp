@@ -10,7 +10,6 @@
 
 #include "app/game_data_manager.h"
 #include "app/p_utils.h"
-#include "engine/base/log.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/memory_key_value_store.h"
 
@@ -40,11 +39,6 @@ std::vector<int> padded(const std::string& key, size_t count, int first) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
   if (size == 0) return 0;
   const uint8_t ops = data[0];
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "engine/base/autorelease_pool.h"
-#include "engine/base/log.h"
 #include "engine/base/ref_ptr.h"
 #include "engine/scene/action_manager.h"
 #include "engine/scene/node.h"
@@ -16,11 +15,6 @@
 #include "framework/layout/zr_layer_json_2x.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   std::unique_ptr<ZRJson> json = ZRJson::parse(text, "fuzz.json");
   if (json == nullptr) return 0;

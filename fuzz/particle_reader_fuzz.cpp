@@ -4,15 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/base/log.h"
 #include "engine/render/particle_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
   engine::ParticleConfig config;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (engine::ParticleConfig::readString(text, "fuzz.plist", &config)) {

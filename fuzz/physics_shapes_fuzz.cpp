@@ -9,14 +9,8 @@
 #include <string_view>
 
 #include "components/physics_loader.h"
-#include "engine/base/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
   PhysicsLoader loader;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (!loader.addShapesWithString(text, "fuzz")) return 0;

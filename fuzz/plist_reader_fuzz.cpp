@@ -5,17 +5,11 @@
 #include <string_view>
 
 #include "engine/base/autorelease_pool.h"
-#include "engine/base/log.h"
 #include "engine/render/plist_reader.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture2d.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
   engine::AutoreleasePool pool;
   engine::Value value;
   std::string_view text(reinterpret_cast<const char*>(data), size);

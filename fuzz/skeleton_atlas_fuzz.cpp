@@ -5,17 +5,11 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/base/log.h"
 #include "engine/skeleton/atlas.h"
 
 using namespace engine::skeleton;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   std::shared_ptr<Atlas> atlas = Atlas::parse(text, "fuzz.atlas", "folder/");
   if (!atlas) return 0;

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/base/log.h"
 #include "engine/skeleton/animation.h"
 #include "engine/skeleton/animation_state.h"
 #include "engine/skeleton/atlas.h"
@@ -18,7 +17,6 @@ using namespace engine::skeleton;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::shared_ptr<Atlas> atlas = [] {
-    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
     return Atlas::parse(
         "page.png\nsize: 64, 64\nbody\n  xy: 0, 0\n  size: 32, 32\nskin\n  rotate: true\n"
         "  xy: 32, 0\n  size: 16, 32\n",

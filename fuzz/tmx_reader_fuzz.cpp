@@ -5,15 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/base/log.h"
 #include "engine/render/tmx_map_info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
   engine::TMXMapInfo map;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   // No folder: external tilesets are not read from the disk here.

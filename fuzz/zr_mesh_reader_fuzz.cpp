@@ -5,15 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/log.h"
 #include "framework/zr_mesh_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
   std::string_view text(reinterpret_cast<const char*>(data), size);
 
   std::vector<ZRMeshData> meshes;

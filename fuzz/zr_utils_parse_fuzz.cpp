@@ -5,16 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/log.h"
 #include "framework/utils/build_settings.h"
 #include "framework/utils/zr_utils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
   std::string text(reinterpret_cast<const char*>(data), size);
   std::string_view view(text);
 
