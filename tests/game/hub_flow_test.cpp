@@ -27,6 +27,7 @@
 #include "game/p_base.h"
 #include "host/desktop/player.h"
 #include "tests/game/player_shots.h"
+#include "tests/harness/temp_folder.h"
 
 namespace {
 
@@ -134,9 +135,8 @@ class HubFlow : public ::testing::Test {
   void SetUp() override {
     if (!engine::HeadlessGLView::isAvailable())
       GTEST_SKIP() << engine::HeadlessGLView::unavailableReason();
-    dir_ = fs::path(::testing::TempDir()) /
-           ("hub_flow_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = whelpwise_testing::processTempFolder(
+        "hub_flow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -28,6 +28,7 @@
 #include "game/main_scene_level_choose.h"
 #include "game/main_scene_ornamental_bar.h"
 #include "tests/game/p_base_fixture.h"
+#include "tests/harness/temp_folder.h"
 
 namespace game_testing {
 namespace {
@@ -208,7 +209,7 @@ TEST_F(MainSceneTest, BrokenFilesGiveLogLinesAndAHubThatStillRuns) {
   // A folder searched first: a bar layout that is no JSON, and one dog whose skeleton is cut
   // short. (The scene layout itself is the pack's.)
   const std::filesystem::path broken =
-      std::filesystem::path(::testing::TempDir()) / "main_scene_broken_files";
+      whelpwise_testing::processTempFolder("main_scene_broken_files");
   std::filesystem::remove_all(broken);
   std::filesystem::create_directories(broken / "game/json");
   std::filesystem::create_directories(broken / "game/skeleton/Dog/Buck");
@@ -243,8 +244,7 @@ TEST_F(MainSceneTest, BrokenFilesGiveLogLinesAndAHubThatStillRuns) {
 }
 
 TEST_F(MainSceneTest, WithoutItsSceneLayoutTheHubStillRunsAndCountsMedals) {
-  const std::filesystem::path broken =
-      std::filesystem::path(::testing::TempDir()) / "main_scene_no_layout";
+  const std::filesystem::path broken = whelpwise_testing::processTempFolder("main_scene_no_layout");
   std::filesystem::remove_all(broken);
   std::filesystem::create_directories(broken / "game/json");
   std::ofstream(broken / "game/json/MainScene.json") << "not a layout";

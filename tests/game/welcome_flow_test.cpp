@@ -18,6 +18,7 @@
 #include "engine/render/image.h"
 #include "host/desktop/player.h"
 #include "tests/game/player_shots.h"
+#include "tests/harness/temp_folder.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr int kHeight = 384;
 TEST(WelcomeFlow, TheScriptGoesFromTheSplashThroughTheWelcomeSceneToTheLoadingScene) {
   if (!engine::HeadlessGLView::isAvailable())
     GTEST_SKIP() << engine::HeadlessGLView::unavailableReason();
-  const fs::path dir = fs::path(::testing::TempDir()) / "welcome_flow";
+  const fs::path dir = whelpwise_testing::processTempFolder("welcome_flow");
   fs::remove_all(dir);
   fs::create_directories(dir);
 

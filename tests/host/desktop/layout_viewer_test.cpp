@@ -12,6 +12,7 @@
 #include "engine/base/ref_ptr.h"
 #include "engine/render/headless_gl_view.h"
 #include "engine/render/image.h"
+#include "tests/harness/temp_folder.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class LayoutViewerTest : public ::testing::Test {
     if (!engine::HeadlessGLView::isAvailable())
       GTEST_SKIP() << engine::HeadlessGLView::unavailableReason();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(::testing::TempDir()) / (std::string("layout_viewer_") + info->name());
+    dir_ = whelpwise_testing::processTempFolder(std::string("layout_viewer_") + info->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "viewer");
     std::ofstream(dir_ / "viewer" / "v2.json") << kVersion2;

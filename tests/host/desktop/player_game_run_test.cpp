@@ -12,6 +12,7 @@
 #include "engine/render/headless_gl_view.h"
 #include "engine/render/image.h"
 #include "host/desktop/player.h"
+#include "tests/harness/temp_folder.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 TEST(PlayerGameRun, AScriptReachesTheFirstSceneAfterTheSplash) {
   if (!engine::HeadlessGLView::isAvailable())
     GTEST_SKIP() << engine::HeadlessGLView::unavailableReason();
-  const fs::path dir = fs::path(::testing::TempDir()) / "player_game_run";
+  const fs::path dir = whelpwise_testing::processTempFolder("player_game_run");
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "script.txt") << "wait 0.5\nscreenshot splash\nwait 4\nscreenshot first\n";

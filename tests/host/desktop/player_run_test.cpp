@@ -13,6 +13,7 @@
 #include "engine/render/headless_gl_view.h"
 #include "engine/render/image.h"
 #include "host/desktop/stand_in_application.h"
+#include "tests/harness/temp_folder.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class PlayerRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(::testing::TempDir()) / (std::string("player_run_") + info->name());
+    dir_ = whelpwise_testing::processTempFolder(std::string("player_run_") + info->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     options_.headless = true;

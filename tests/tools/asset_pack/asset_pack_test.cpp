@@ -11,6 +11,7 @@
 #include "engine/audio/wav_header.h"
 #include "engine/base/ref_ptr.h"
 #include "engine/render/image.h"
+#include "tests/harness/temp_folder.h"
 #include "tools/asset_pack/asset_manifest.h"
 
 namespace asset_pack {
@@ -116,7 +117,7 @@ class AssetPackTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(::testing::TempDir()) / (std::string("asset_pack_") + info->name());
+    dir_ = whelpwise_testing::processTempFolder(std::string("asset_pack_") + info->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     options_.outDir = (dir_ / "out").string();
