@@ -3,7 +3,7 @@
 // write never drops or shifts what the player has earned.
 #include "app/game_data_manager.h"
 
-#include <cstdio>
+#include <utility>
 
 #include "app/game_strings.h"
 #include "app/p_utils.h"
@@ -61,7 +61,11 @@ void GameDataManager::setMedalCount(int count) {
 // ---- dogs and levels ----
 
 std::vector<int> GameDataManager::readList(const std::string& key, int count, int first) {
-  std::vector<int> list = PUtils::getUnLockInfoVecByKey(key);
+  return padList(PUtils::getUnLockInfoVecByKey(key), key, count, first);
+}
+
+std::vector<int> GameDataManager::padList(std::vector<int> list, const std::string& key, int count,
+                                          int first) {
   if (list.size() >= static_cast<size_t>(count)) return list;
   if (list.empty()) {
     list.assign(static_cast<size_t>(count), 0);
@@ -75,8 +79,9 @@ std::vector<int> GameDataManager::readList(const std::string& key, int count, in
 }
 
 std::vector<int> GameDataManager::getDogLevelVec(const std::string& name) const {
-  if (PUtils::getUnLockInfoVecByKey(name).empty()) return {};
-  return readList(name, kDogLevelCount, 1);
+  std::vector<int> stored = PUtils::getUnLockInfoVecByKey(name);
+  if (stored.empty()) return {};
+  return padList(std::move(stored), name, kDogLevelCount, 1);
 }
 
 std::vector<int> GameDataManager::getCurrentDogLevelVec() {

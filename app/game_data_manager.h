@@ -114,6 +114,9 @@ class GameDataManager {
   /// The stored list under `key` with at least `count` entries: missing entries are zeros
   /// (`first` for entry 0 of an empty list), and a short list is logged.
   static std::vector<int> readList(const std::string& key, int count, int first = 0);
+  /// readList's padding of a list already read from `key`.
+  static std::vector<int> padList(std::vector<int> list, const std::string& key, int count,
+                                  int first);
   void loadItemCache(ItemList& cache, const char* key);
   void setItemValue(ItemList& cache, const char* key, const std::string& layerName, int value);
 

@@ -26,11 +26,7 @@ bool GVModalDialog::init(ZRBase* content, bool removeOnClose) {
   setVisible(false);
 
   // The dialog covers the window: every touch the content leaves is caught here.
-  setClickAble(true);
-  noClickMoveEffect();
-  setTouchSwallowsTouches(true);
-  engine::Size window = engine::Director::getInstance()->getWinSize();
-  setCustomizeTouchRect({0.0f, 0.0f, window.width, window.height}, false);
+  takeWindowTouches(true);
 
   mask_ = engine::LayerColor::create(engine::Color4B{0, 0, 0, 0});
   addChild(mask_.get(), kZOrderMask);

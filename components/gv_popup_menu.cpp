@@ -23,11 +23,7 @@ bool GVPopupMenu::init(ZRTouchCallback clickCallback) {
   invisibleBackKey_ = true;
   // The menu itself sees every touch that no button took, without claiming it: with auto
   // close on, such a touch folds the open menu.
-  setClickAble(true);
-  noClickMoveEffect();
-  setTouchSwallowsTouches(false);
-  engine::Size window = engine::Director::getInstance()->getWinSize();
-  setCustomizeTouchRect({0.0f, 0.0f, window.width, window.height}, false);
+  takeWindowTouches(false);
   engine::WeakRef<GVPopupMenu> self(this);
   setOnTouchAble([self](engine::Node*, ZRTouchEvent*) {
     GVPopupMenu* menu = self.get();
@@ -150,7 +146,7 @@ int GVPopupMenu::getTagIndex(const std::vector<int>& tags, int tag) {
 void GVPopupMenu::rowGeometry(engine::Vec2* direction, engine::Vec2* step) const {
   ZRButton* main = getButtonByTag(mainTag_);
   const engine::Size window = engine::Director::getInstance()->getWinSize();
-  engine::Vec2 world = main->getParent()->convertToWorldSpace(main->getPosition());
+  const engine::Vec2 world = main->getPositionWorld();
   // Rows unfold towards the middle of the window, away from the nearest edges.
   direction->x = world.x > window.width / 2.0f ? -1.0f : 1.0f;
   direction->y = world.y > window.height / 2.0f ? -1.0f : 1.0f;

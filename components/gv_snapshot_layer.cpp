@@ -33,12 +33,7 @@ bool GVSnapshotLayer::init(ZRTouchCallback clickCallback) {
   clickCallback_ = std::move(clickCallback);
 
   // While shown it takes every touch of the window.
-  setClickAble(true);
-  noClickMoveEffect();
-  setTouchSwallowsTouches(true);
-  engine::Director* director = engine::Director::getInstance();
-  engine::Size window = director->getWinSize();
-  setCustomizeTouchRect({0.0f, 0.0f, window.width, window.height}, false);
+  takeWindowTouches(true);
   setVisible(false);
   setEnabled(false, true);
 
@@ -54,7 +49,7 @@ bool GVSnapshotLayer::init(ZRTouchCallback clickCallback) {
     return false;
   }
   addChild(background_.get(), kZOrderBackground);
-  const engine::Size visible = director->getVisibleSize();
+  const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
   scaleToWidth_ = visible.width / frame.width;
   scaleToHeight_ = visible.height / frame.height;
 

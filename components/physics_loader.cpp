@@ -240,6 +240,15 @@ std::unique_ptr<PhysicsBodyRecord> PhysicsLoader::readBody(const std::string& bo
     const Value* callback = entry.find("userdataCbValue");
     int callbackValue = callback != nullptr && !callback->isNull() ? callback->asInt() : 0;
     std::string type = entry["fixture_type"].asString();
+    // One fixture record per accepted shape, all with this entry's material and filter.
+    auto addFixture = [&](std::unique_ptr<b2Shape> shape) {
+      auto fixture = std::make_unique<PhysicsFixtureRecord>();
+      fixture->fixture = def;
+      fixture->callbackValue = callbackValue;
+      fixture->shape = std::move(shape);
+      fixture->fixture.shape = fixture->shape.get();
+      record->fixtures.push_back(std::move(fixture));
+    };
 
     if (type == "POLYGON") {
       int index = -1;
@@ -283,12 +292,7 @@ std::unique_ptr<PhysicsBodyRecord> PhysicsLoader::readBody(const std::string& bo
         }
         auto shape = std::make_unique<b2PolygonShape>();
         shape->Set(vertices.data(), static_cast<int32>(vertices.size()));
-        auto fixture = std::make_unique<PhysicsFixtureRecord>();
-        fixture->fixture = def;
-        fixture->callbackValue = callbackValue;
-        fixture->shape = std::move(shape);
-        fixture->fixture.shape = fixture->shape.get();
-        record->fixtures.push_back(std::move(fixture));
+        addFixture(std::move(shape));
       }
     } else if (type == "CIRCLE") {
       const Value& circle = entry["circle"];
@@ -308,12 +312,7 @@ std::unique_ptr<PhysicsBodyRecord> PhysicsLoader::readBody(const std::string& bo
       auto shape = std::make_unique<b2CircleShape>();
       shape->m_radius = radius;
       shape->m_p = centre;
-      auto fixture = std::make_unique<PhysicsFixtureRecord>();
-      fixture->fixture = def;
-      fixture->callbackValue = callbackValue;
-      fixture->shape = std::move(shape);
-      fixture->fixture.shape = fixture->shape.get();
-      record->fixtures.push_back(std::move(fixture));
+      addFixture(std::move(shape));
     }
     // Any other fixture type adds no fixture.
   }

@@ -53,11 +53,7 @@ bool TSnapshotLayer::initWithCallback(ZRTouchCallback clickCallback) {
   showing_ = false;
 
   // While shown it takes every touch of the window.
-  setClickAble(true);
-  noClickMoveEffect();
-  setTouchSwallowsTouches(true);
-  engine::Size window = engine::Director::getInstance()->getWinSize();
-  setCustomizeTouchRect({0.0f, 0.0f, window.width, window.height}, false);
+  takeWindowTouches(true);
   setVisible(false);
   setEnabled(false, true);
 

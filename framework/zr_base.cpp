@@ -12,6 +12,7 @@
 #include "engine/events/event_dispatcher.h"
 #include "engine/events/event_listener.h"
 #include "engine/events/touch.h"
+#include "engine/platform/director.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_program_state.h"
 #include "engine/render/scale9_sprite.h"
@@ -198,6 +199,14 @@ void ZRBase::setCustomizeTouchRect(const engine::Rect& rect, bool inNodeSpace) {
   customTouchRect_ = rect;
   customTouchRectInNodeSpace_ = inNodeSpace;
   hasCustomTouchRect_ = true;
+}
+
+void ZRBase::takeWindowTouches(bool swallow) {
+  setClickAble(true);
+  noClickMoveEffect();
+  setTouchSwallowsTouches(swallow);
+  const engine::Size window = engine::Director::getInstance()->getWinSize();
+  setCustomizeTouchRect({0.0f, 0.0f, window.width, window.height}, false);
 }
 
 void ZRBase::setAutoRegisterTouchEventListener(bool value, bool recursive) {
@@ -577,19 +586,6 @@ void ZRBase::setSavedEnabled(bool enabled, bool recursive) {
 
 // ---------------------------------------------------------------- positions across spaces
 
-engine::Vec2 ZRBase::getPositionWorld() {
-  Node* node = nodeInstance();
-  Node* parent = node->getParent();
-  return parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
-void ZRBase::setPositionWorld(const engine::Vec2& worldPosition) {
-  Node* node = nodeInstance();
-  Node* parent = node->getParent();
-  if (parent == nullptr) return;
-  node->setPosition(parent->convertToNodeSpace(worldPosition));
-}
-
 namespace {
 engine::Vec2 worldPositionOf(Node* node) {
   Node* parent = node->getParent();
@@ -601,6 +597,17 @@ engine::Vec2 divideScale(engine::Vec2 a, engine::Vec2 b, engine::Vec2 fallback) 
   return {b.x != 0.0f ? a.x / b.x : fallback.x, b.y != 0.0f ? a.y / b.y : fallback.y};
 }
 }  // namespace
+
+engine::Vec2 ZRBase::getPositionWorld() {
+  return worldPositionOf(nodeInstance());
+}
+
+void ZRBase::setPositionWorld(const engine::Vec2& worldPosition) {
+  Node* node = nodeInstance();
+  Node* parent = node->getParent();
+  if (parent == nullptr) return;
+  node->setPosition(parent->convertToNodeSpace(worldPosition));
+}
 
 void ZRBase::setPositionFromNode(Node* other) {
   if (other == nullptr || other->getParent() == nullptr) return;

@@ -97,6 +97,9 @@ class ZRBase {
   bool hasCustomizeTouchRect() const { return hasCustomTouchRect_; }
   bool isCustomizeTouchRectInNodeSpace() const { return customTouchRectInNodeSpace_; }
   void cancelCustomizeTouchRect() { hasCustomTouchRect_ = false; }
+  /// Makes the node catch touches anywhere in the window (the window rectangle in world
+  /// space, as it is now): clickable, without press effect, swallowing them when `swallow`.
+  void takeWindowTouches(bool swallow);
   /// With `recursive`, also on every ZRBase descendant.
   void setAutoRegisterTouchEventListener(bool value, bool recursive = false);
   bool isAutoRegisterTouchEventListener() const { return autoRegisterTouchEventListener_; }
@@ -438,6 +441,8 @@ class ZRBase {
   ZRTouchEvent makeEvent(engine::Touch* touch, const TouchPoint& point);
   void processTouchEnded(engine::Touch* touch);
   void releaseClaim();
+  /// Forgets the previous two-finger distance and angle (a pinch starts afresh).
+  void resetPinch();
   void cancelPendingEndTouches();
   void followStep();
   void applyGrayProgram(bool gray);

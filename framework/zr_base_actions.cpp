@@ -21,6 +21,14 @@ engine::Sequence* sequenceOf(const std::vector<engine::FiniteTimeAction*>& actio
   return engine::Sequence::create(actions);
 }
 
+// Waits `delay`, fades out over `duration` and, with `hide`, hides the node.
+engine::Sequence* fadeOutSequence(float delay, float duration, bool hide) {
+  std::vector<engine::FiniteTimeAction*> steps{engine::DelayTime::create(seconds(delay)),
+                                               engine::FadeOut::create(seconds(duration))};
+  if (hide) steps.push_back(engine::Hide::create());
+  return sequenceOf(steps);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- opacity and colour
@@ -121,10 +129,7 @@ void ZRBase::runActionFadeOut(float duration, float delay, bool hide, int depth,
   const bool cascades = node->isCascadeOpacityEnabled();
   if (getZRInstanceType() != kInstanceLayer || cascades) {
     if (stopActions) node->stopAllActions();
-    std::vector<engine::FiniteTimeAction*> steps{engine::DelayTime::create(seconds(delay)),
-                                                 engine::FadeOut::create(seconds(duration))};
-    if (hide) steps.push_back(engine::Hide::create());
-    node->runAction(sequenceOf(steps));
+    node->runAction(fadeOutSequence(delay, duration, hide));
   } else if (hide) {
     node->runAction(sequenceOf(
         {engine::DelayTime::create(seconds(delay) + seconds(duration)), engine::Hide::create()}));
@@ -138,10 +143,7 @@ void ZRBase::runActionFadeOut(float duration, float delay, bool hide, int depth,
       base->runActionFadeOut(duration, delay, hideChildren, depth - 1, stopActions);
     } else if (child->isVisible()) {
       if (stopActions) child->stopAllActions();
-      std::vector<engine::FiniteTimeAction*> steps{engine::DelayTime::create(seconds(delay)),
-                                                   engine::FadeOut::create(seconds(duration))};
-      if (hide) steps.push_back(engine::Hide::create());
-      child->runAction(sequenceOf(steps));
+      child->runAction(fadeOutSequence(delay, duration, hide));
     }
   }
 }

@@ -86,13 +86,17 @@ void ZRBase::releaseClaim() {
   multiTouchHappened_ = false;
 }
 
-void ZRBase::resetVariable() {
-  releaseClaim();
-  multiTouchActive_ = false;
+void ZRBase::resetPinch() {
   previousPinchDistance_ = 0.0;
   hasPreviousPinchDistance_ = false;
   previousPinchAngle_ = 0.0;
   hasPreviousPinchAngle_ = false;
+}
+
+void ZRBase::resetVariable() {
+  releaseClaim();
+  multiTouchActive_ = false;
+  resetPinch();
 }
 
 // ---------------------------------------------------------------- single touch
@@ -128,10 +132,7 @@ bool ZRBase::onTouchBegan(Touch* touch, engine::Event*) {
   previousWorldLocation_ = point.world;
   turnPoint_ = point.world;
   maxWorldOffset_ = {};
-  previousPinchDistance_ = 0.0;
-  hasPreviousPinchDistance_ = false;
-  previousPinchAngle_ = 0.0;
-  hasPreviousPinchAngle_ = false;
+  resetPinch();
   beginTime_ = ZRUtils::millisecond();
   firstMove_ = true;
   horizontalDirection_ = 0;
@@ -358,10 +359,7 @@ void ZRBase::onTouchesMoved(const std::vector<Touch*>& touches, engine::Event*) 
 void ZRBase::onTouchesEnded(const std::vector<Touch*>&, engine::Event*) {
   // The first finger keeps its touch; it can no longer click.
   multiTouchActive_ = false;
-  previousPinchDistance_ = 0.0;
-  hasPreviousPinchDistance_ = false;
-  previousPinchAngle_ = 0.0;
-  hasPreviousPinchAngle_ = false;
+  resetPinch();
 }
 
 void ZRBase::onTouchesCancelled(const std::vector<Touch*>& touches, engine::Event* event) {

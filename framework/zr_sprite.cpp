@@ -6,10 +6,10 @@
 
 #include "engine/base/log.h"
 #include "engine/base/weak_ref.h"
-#include "engine/render/image.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "framework/utils/zr_utils.h"
+#include "framework/zr_premultiply_scope.h"
 
 using engine::Node;
 
@@ -19,21 +19,6 @@ engine::Rect wholeTexture(const engine::Texture2D* texture) {
   return {0.0f, 0.0f, static_cast<float>(texture->getPixelsWide()),
           static_cast<float>(texture->getPixelsHigh())};
 }
-
-// Switches the decoder's alpha premultiplication for one load and back afterwards.
-class PremultiplyScope {
- public:
-  explicit PremultiplyScope(bool premultiply)
-      : previous_(engine::Image::isPremultipliedAlphaEnabled()) {
-    if (!premultiply) engine::Image::setPremultipliedAlphaEnabled(false);
-  }
-  ~PremultiplyScope() { engine::Image::setPremultipliedAlphaEnabled(previous_); }
-  PremultiplyScope(const PremultiplyScope&) = delete;
-  PremultiplyScope& operator=(const PremultiplyScope&) = delete;
-
- private:
-  bool previous_;
-};
 
 // What a sprite looks like apart from its picture, kept across a re-initialisation.
 struct SpriteLook {
@@ -124,7 +109,7 @@ bool ZRSprite::initWithFile(const std::string& file, bool premultipliedAlpha) {
   loaded_ = true;
   fileName_ = file;
   ++pictureGeneration_;
-  PremultiplyScope scope(premultipliedAlpha);
+  ZRPremultiplyScope scope(premultipliedAlpha);
   return engine::Sprite::initWithFile(file);
 }
 
@@ -133,7 +118,7 @@ bool ZRSprite::initWithFile(const std::string& file, const engine::Rect& rect,
   loaded_ = true;
   fileName_ = file;
   ++pictureGeneration_;
-  PremultiplyScope scope(premultipliedAlpha);
+  ZRPremultiplyScope scope(premultipliedAlpha);
   return engine::Sprite::initWithFile(file, rect);
 }
 
@@ -240,7 +225,7 @@ void ZRSprite::loadSpriteTexture(const std::string& file, bool asynchronous,
   fileName_ = file;
   loaded_ = false;
   if (!asynchronous && !premultipliedAlpha) {
-    PremultiplyScope scope(false);
+    ZRPremultiplyScope scope(false);
     loadSpriteTexture(false);
     return;
   }
@@ -348,4 +333,3 @@ void ZRSprite::onExit() {
   doOnExit();
   engine::Sprite::onExit();
 }
-

@@ -3,24 +3,9 @@
 #include "framework/zr_sprite_image_view.h"
 
 #include "engine/base/log.h"
-#include "engine/render/image.h"
+#include "framework/zr_premultiply_scope.h"
 
 namespace {
-
-// Switches the decoder's alpha premultiplication for one load and back afterwards.
-class PremultiplyScope {
- public:
-  explicit PremultiplyScope(bool premultiply)
-      : previous_(engine::Image::isPremultipliedAlphaEnabled()) {
-    if (!premultiply) engine::Image::setPremultipliedAlphaEnabled(false);
-  }
-  ~PremultiplyScope() { engine::Image::setPremultipliedAlphaEnabled(previous_); }
-  PremultiplyScope(const PremultiplyScope&) = delete;
-  PremultiplyScope& operator=(const PremultiplyScope&) = delete;
-
- private:
-  bool previous_;
-};
 
 bool isZero(const engine::Size& size) {
   return size.width == 0.0f && size.height == 0.0f;
@@ -69,7 +54,7 @@ bool ZRSpriteImageView::replaceScale9Sprite(const std::string& file, const engin
                                             bool premultipliedAlpha) {
   engine::Scale9Sprite* sprite = nullptr;
   {
-    PremultiplyScope scope(premultipliedAlpha);
+    ZRPremultiplyScope scope(premultipliedAlpha);
     sprite = engine::Scale9Sprite::create(file, rect, capInsets_);
   }
   if (sprite == nullptr) return false;

@@ -51,8 +51,12 @@ DogModel::~DogModel() = default;
 // ---------------------------------------------------------------- kind
 
 std::string DogModel::getSlotName(P008NodeType slot) const {
+  return slotNameOf(slot, getDogType() == 1);
+}
+
+std::string DogModel::slotNameOf(P008NodeType slot, bool puppy) {
   if (!isSlot(slot)) return {};
-  return kindOf(getDogType()).slots[static_cast<size_t>(slot)];
+  return kindOf(puppy ? 1 : 0).slots[static_cast<size_t>(slot)];
 }
 
 std::string DogModel::getItemImagePath(const std::string& slotName, int id) {
@@ -160,13 +164,16 @@ void DogModel::loadModel() {
 }
 
 void DogModel::loadData() {
+  wornIds_ = readStoredOutfit(getOutfitKey(), "DogModel");
+}
+
+DogOutfit::Ids DogModel::readStoredOutfit(const std::string& key, const char* owner) {
   bool repaired = false;
-  wornIds_ = DogOutfit::parse(engine::KeyValueStore::shared().getStringForKey(getOutfitKey(), ""),
-                              &repaired);
-  if (repaired) {
-    engine::logWarning("%s: %s %s", "DogModel",
-                       "the stored outfit is repaired:", getOutfitKey().c_str());
-  }
+  DogOutfit::Ids ids =
+      DogOutfit::parse(engine::KeyValueStore::shared().getStringForKey(key, ""), &repaired);
+  if (repaired)
+    engine::logWarning("%s: %s %s", owner, "the stored outfit is repaired:", key.c_str());
+  return ids;
 }
 
 void DogModel::saveData() {

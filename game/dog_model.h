@@ -41,6 +41,12 @@ class DogModel : public ZRLayer {
   virtual int getDogType() const = 0;
   /// The slot's name (skeleton slot, bone and click-area name); empty for a slot out of range.
   std::string getSlotName(P008NodeType slot) const;
+  /// The same for a grown dog's or a puppy's model: "clothes1"-"clothes3" grown,
+  /// "clothes4"-"clothes6" for a puppy.
+  static std::string slotNameOf(P008NodeType slot, bool puppy);
+  /// The outfit stored under `key` (DogOutfit::parse of the stored text); a repaired one is
+  /// logged under `owner`.
+  static DogOutfit::Ids readStoredOutfit(const std::string& key, const char* owner);
   /// The picture of item `id` in the named slot.
   static std::string getItemImagePath(const std::string& slotName, int id);
   /// The store key of this model's outfit.

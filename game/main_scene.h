@@ -13,6 +13,7 @@
 #include "framework/skeleton/zr_skeleton_animation.h"
 #include "framework/zr_layer.h"
 #include "framework/zr_sprite.h"
+#include "game/main_scene_level_choose.h"
 #include "game/p_base.h"
 
 namespace engine {
@@ -24,7 +25,6 @@ class Scene;
 class Sprite;
 class Touch;
 }  // namespace engine
-class MainScene_LevelChoose;
 class MainScene_OrnamentalBar;
 
 class MainScene : public PBase {
@@ -83,7 +83,7 @@ class MainScene : public PBase {
   /// The layer that catches touches while a dog jumps, on the running scene.
   static constexpr int kZOrderBlockingLayer = 1000;
   /// The open level choice's tag on the running scene.
-  static constexpr int kLevelChooseTag = 1001;
+  static constexpr int kLevelChooseTag = MainScene_LevelChoose::kDialogTag;
   /// On the overlay layer: the dimming, the medal counter, the flying hearts.
   static constexpr int kZOrderDim = 1001;
   static constexpr int kZOrderMedalIcon = 1002;

@@ -6,7 +6,6 @@
 #include "app/game_data_manager.h"
 #include "engine/base/log.h"
 #include "engine/platform/director.h"
-#include "engine/platform/key_value_store.h"
 #include "engine/scene/scene.h"
 #include "framework/layout/zr_layer_json.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
@@ -105,8 +104,7 @@ void MainScene::initSkeletons() {
 // ---------------------------------------------------------------- outfits
 
 std::string MainScene::outfitSlotName(int slot, bool puppy) {
-  if (slot < 0 || slot >= DogOutfit::kSlotCount) return {};
-  return "clothes" + std::to_string(slot + 1 + (puppy ? DogOutfit::kSlotCount : 0));
+  return DogModel::slotNameOf(slot, puppy);
 }
 
 bool MainScene::setSlotById(ZRSkeletonAnimation* skeleton, int slot, int id, bool puppy) {
@@ -121,12 +119,8 @@ bool MainScene::setSlotById(ZRSkeletonAnimation* skeleton, int slot, int id, boo
 
 void MainScene::loadData(ZRSkeletonAnimation* skeleton, const std::string& dogName, bool puppy) {
   if (skeleton == nullptr) return;
-  const std::string key = GameDataManager::getDressUpKey(dogName, puppy);
-  bool repaired = false;
   const DogOutfit::Ids ids =
-      DogOutfit::parse(engine::KeyValueStore::shared().getStringForKey(key, ""), &repaired);
-  if (repaired)
-    engine::logWarning("%s: %s %s", "MainScene", "the stored outfit is repaired:", key.c_str());
+      DogModel::readStoredOutfit(GameDataManager::getDressUpKey(dogName, puppy), "MainScene");
   for (int slot = 0; slot < DogOutfit::kSlotCount; ++slot) {
     const int id = ids[static_cast<size_t>(slot)];
     if (id > 0) setSlotById(skeleton, slot, id, puppy);

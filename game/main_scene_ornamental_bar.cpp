@@ -360,10 +360,6 @@ void MainScene_OrnamentalBar::updateOrnItemUseStatus(OrnItemInfo* info,
   data->setOrnamentalVisibleStatus(info->tag, 1);
 }
 
-OrnItemInfo* MainScene_OrnamentalBar::infoOf(engine::Node* item) const {
-  return getItemInfo(item);
-}
-
 // ---------------------------------------------------------------- pressing an item
 
 bool MainScene_OrnamentalBar::onOrnScrollItemTouchAble(engine::Node* node, ZRTouchEvent* event) {
@@ -387,7 +383,7 @@ void MainScene_OrnamentalBar::onOrnScrollItemTouchEnded(engine::Node* node, ZRTo
   if (!tap_ || node == nullptr) return;
   tap_ = false;
   engine::RefPtr<engine::Node> keepNode(node);
-  engine::RefPtr<OrnItemInfo> info = infoOf(node);
+  engine::RefPtr<OrnItemInfo> info = getItemInfo(node);
   if (!info) return;  // a refused item (logged when it was refreshed)
   onItemTapped(node, info.get());
 }

@@ -141,8 +141,6 @@ class MainScene_OrnamentalBar : public ZRLayerJson1x {
   /// Builds the layout, sizes the strip to the visible width, sets up the box button.
   bool initSceneJson();
   void onBoxClick();
-  /// The info of an item, or null (logged) when it cannot be had.
-  OrnItemInfo* infoOf(engine::Node* item) const;
   /// Buys, toggles or refuses the item of a tap.
   void onItemTapped(engine::Node* item, OrnItemInfo* info);
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/session_timer.h"
 #include "engine/base/rect.h"
 #include "engine/base/ref_ptr.h"
 #include "engine/base/size.h"
@@ -84,9 +85,8 @@ class PBase : public ZRLayer {
   static constexpr const char* kFinishParticleFile = "particles/magic.plist";
   /// The prefix of the layout sprite that a finished record's tick is ("tick_" + record name).
   static constexpr const char* kTickPrefix = "tick_";
-  /// The rating prompt's message.
-  static constexpr const char* kRatingMessage =
-      "If you like this game please rate it to keep free updates coming. Thanks!";
+  /// The rating prompt's message (the same text as the start-of-session prompt).
+  static constexpr const char* kRatingMessage = SessionTimer::kRatingMessage;
 
   // ---- creation ----
 
@@ -143,7 +143,6 @@ class PBase : public ZRLayer {
   // end is seen); a disabled layer refuses them. Began starts the heal guide arrow and folds
   // an open popup menu; ended stops the arrow.
   bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-  void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
   void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
   void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
   /// Appends a record (not done) with `count` applications still needed.
@@ -352,6 +351,10 @@ class PBase : public ZRLayer {
   void calmPromptedTool();
   /// Hearts a level won and the hub never turned into medals: they become medals now.
   static void creditPendingHearts();
+  /// The scene layout, or the layer itself while it has none: where targets and particles go.
+  engine::Node* layoutOrSelf();
+  /// Stops the heal guide arrow when `touch` is the one that started it; whether it was.
+  bool endHealGuideTouch(const engine::Touch* touch);
 
   // screen geometry
   engine::Size windowSize_;

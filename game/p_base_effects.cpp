@@ -100,11 +100,14 @@ engine::Vec2 PBase::getNodePosition(engine::Node* node, engine::Node* space) {
 
 // ---------------------------------------------------------------- particles
 
+engine::Node* PBase::layoutOrSelf() {
+  if (sceneJson_ != nullptr) return sceneJson_.get();
+  return this;
+}
+
 engine::Node* PBase::addParticleEffect(const std::string& file, const engine::Vec2& point,
                                        engine::Node* parent) {
-  if (parent == nullptr)
-    parent = sceneJson_ != nullptr ? static_cast<engine::Node*>(sceneJson_.get())
-                                   : static_cast<engine::Node*>(this);
+  if (parent == nullptr) parent = layoutOrSelf();
   engine::ParticleSystemQuad* particle = engine::ParticleSystemQuad::create(file);
   if (particle == nullptr) {
     engine::logWarning("%s: %s %s", "addParticleEffect", "no particle system", file.c_str());
@@ -136,9 +139,6 @@ engine::Node* PBase::playParticle() {
     return nullptr;
   }
   particle->setAutoRemoveOnFinish(true);
-  // Without a target (or beside one that has no parent) the particle goes on the layout.
-  engine::Node* fallback = sceneJson_ != nullptr ? static_cast<engine::Node*>(sceneJson_.get())
-                                                 : static_cast<engine::Node*>(this);
   engine::Node* parent = nullptr;
   if (particleRelative_) {
     particle->setPosition(targetPosition + particleOffset_);
@@ -147,7 +147,8 @@ engine::Node* PBase::playParticle() {
     particle->setPosition(particleOffset_);
     parent = target;
   }
-  if (parent == nullptr) parent = fallback;
+  // Without a target (or beside one that has no parent) the particle goes on the layout.
+  if (parent == nullptr) parent = layoutOrSelf();
   const int zOrder = target != nullptr ? target->getLocalZOrder() + 1 : 1;
   parent->addChild(particle, zOrder);
   if (particleDuration_ > 0.0f) {

@@ -135,8 +135,7 @@ void PBase::completeOneStep(engine::Node* tool, engine::Node* target, bool withE
 }
 
 void PBase::completeOneStep(engine::Node* tool, const engine::Vec2& point, bool withEffect) {
-  engine::Node* parent = sceneJson_ != nullptr ? static_cast<engine::Node*>(sceneJson_.get())
-                                               : static_cast<engine::Node*>(this);
+  engine::Node* parent = layoutOrSelf();
   ZRSprite* target = ZRSprite::create(kInvisibleTargetFile);
   if (target == nullptr) target = ZRSprite::create();
   if (target != nullptr) {
@@ -229,17 +228,17 @@ bool PBase::onTouchBegan(engine::Touch* touch, engine::Event* event) {
   return true;
 }
 
-void PBase::onTouchMoved(engine::Touch* touch, engine::Event* event) {
-  ZRLayer::onTouchMoved(touch, event);
+bool PBase::endHealGuideTouch(const engine::Touch* touch) {
+  if (!isHealGuideShowing_ || touch == nullptr || touch->getId() != healGuideTouchId_) return false;
+  isHealGuideShowing_ = false;
+  healGuideTouchId_ = -1;
+  stopHealSpriteGuide();
+  return true;
 }
 
 void PBase::onTouchEnded(engine::Touch* touch, engine::Event* event) {
   engine::RefPtr<PBase> keep(this);
-  if (isHealGuideShowing_ && touch != nullptr && touch->getId() == healGuideTouchId_) {
-    isHealGuideShowing_ = false;
-    healGuideTouchId_ = -1;
-    stopHealSpriteGuide();
-  }
+  endHealGuideTouch(touch);
   healGuidePosition_ = engine::Vec2();
   ZRLayer::onTouchEnded(touch, event);
 }
@@ -247,11 +246,6 @@ void PBase::onTouchEnded(engine::Touch* touch, engine::Event* event) {
 void PBase::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
   engine::RefPtr<PBase> keep(this);
   // A cancelled touch is gone as surely as an ended one: its arrow must not blink on.
-  if (isHealGuideShowing_ && touch != nullptr && touch->getId() == healGuideTouchId_) {
-    isHealGuideShowing_ = false;
-    healGuideTouchId_ = -1;
-    stopHealSpriteGuide();
-    healGuidePosition_ = engine::Vec2();
-  }
+  if (endHealGuideTouch(touch)) healGuidePosition_ = engine::Vec2();
   ZRLayer::onTouchCancelled(touch, event);
 }

@@ -30,11 +30,7 @@ void ActionEase::resumeWithTarget(Node* target) {
 }
 
 void ActionEase::prefetchStep(int depth) const {
-  if (depth == 0) {
-    prefetchActionObject(inner_.get());
-  } else {
-    inner_->prefetchStep(depth - 1);
-  }
+  prefetchChildStep(inner_.get(), depth);
 }
 
 void ActionEase::update(float t) {

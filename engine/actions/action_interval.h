@@ -17,6 +17,16 @@ inline void prefetchActionObject(const void* action) {
   __builtin_prefetch(p + 128);
 }
 
+/// The prefetch hint of a composite for its child `child`, `depth` levels below the
+/// composite: the child object itself at depth 0, the child's own hint below that.
+inline void prefetchChildStep(const Action* child, int depth) {
+  if (depth == 0) {
+    prefetchActionObject(child);
+  } else {
+    child->prefetchStep(depth - 1);
+  }
+}
+
 class ActionInterval : public FiniteTimeAction {
  public:
   /// Seconds stepped since the start (may exceed the duration by the last step's overshoot).

@@ -1,9 +1,7 @@
 // FadeTo, FadeIn, FadeOut.
 #include "engine/actions/fade_to.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "engine/base/color.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -29,11 +27,8 @@ void FadeTo::startWithTarget(Node* target) {
 
 void FadeTo::update(float t) {
   if (target_ == nullptr) return;
-  float value =
-      static_cast<float>(from_) + (static_cast<float>(to_) - static_cast<float>(from_)) * t;
-  // Easing may overshoot: keep the value a valid opacity.
-  value = std::clamp(value, 0.0f, 255.0f);
-  target_->setOpacity(static_cast<uint8_t>(std::lround(value)));
+  // Easing may overshoot: the value is kept a valid opacity.
+  target_->setOpacity(mixChannel(from_, to_, t));
 }
 
 FadeIn* FadeIn::create(float duration) {

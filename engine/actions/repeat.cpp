@@ -59,11 +59,7 @@ void Repeat::resumeWithTarget(Node* target) {
 }
 
 void Repeat::prefetchStep(int depth) const {
-  if (depth == 0) {
-    prefetchActionObject(inner_.action.get());
-  } else {
-    inner_.action->prefetchStep(depth - 1);
-  }
+  prefetchChildStep(inner_.action.get(), depth);
 }
 
 void Repeat::update(float t) {

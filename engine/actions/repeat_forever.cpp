@@ -43,11 +43,7 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::prefetchStep(int depth) const {
-  if (depth == 0) {
-    prefetchActionObject(inner_.get());
-  } else {
-    inner_->prefetchStep(depth - 1);
-  }
+  prefetchChildStep(inner_.get(), depth);
 }
 
 void RepeatForever::step(float dt) {

@@ -45,11 +45,7 @@ void ReverseTime::resumeWithTarget(Node* target) {
 }
 
 void ReverseTime::prefetchStep(int depth) const {
-  if (depth == 0) {
-    prefetchActionObject(inner_.action.get());
-  } else {
-    inner_.action->prefetchStep(depth - 1);
-  }
+  prefetchChildStep(inner_.action.get(), depth);
 }
 
 void ReverseTime::update(float t) {

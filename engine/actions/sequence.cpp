@@ -38,7 +38,8 @@ void Sequence::layOutChildren() {
 }
 
 void Sequence::refreshDuration() {
-  for (ChildAction& child : children_) child.action->refreshDuration();
+  for (ChildAction& child : children_)
+    child.action->refreshDuration();
   layOutChildren();
   setDuration(static_cast<float>(totalDuration_));
   isRefreshedByParent_ = true;
@@ -99,11 +100,7 @@ void Sequence::resumeWithTarget(Node* target) {
 
 void Sequence::prefetchStep(int depth) const {
   if (running_ == nullptr) return;  // the next step is not a plain one anyway
-  if (depth == 0) {
-    prefetchActionObject(running_);
-  } else {
-    running_->prefetchStep(depth - 1);
-  }
+  prefetchChildStep(running_, depth);
 }
 
 size_t Sequence::resumableBefore(size_t index) const {

@@ -99,12 +99,8 @@ void Spawn::prefetchStep(int depth) const {
     return;
   }
   for (const auto& child : children_) {
-    if (child.state != ChildAction::State::Running) continue;
-    if (depth == 1) {
-      prefetchActionObject(child.action.get());
-    } else {
-      child.action->prefetchStep(depth - 2);
-    }
+    if (child.state == ChildAction::State::Running)
+      prefetchChildStep(child.action.get(), depth - 1);
   }
 }
 

@@ -51,11 +51,7 @@ void Speed::stop() {
 }
 
 void Speed::prefetchStep(int depth) const {
-  if (depth == 0) {
-    prefetchActionObject(inner_.get());
-  } else {
-    inner_->prefetchStep(depth - 1);
-  }
+  prefetchChildStep(inner_.get(), depth);
 }
 
 void Speed::step(float dt) {

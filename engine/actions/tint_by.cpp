@@ -1,17 +1,14 @@
 // TintBy.
 #include "engine/actions/tint_by.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/scene/node.h"
 
 namespace engine {
 
 namespace {
 uint8_t shift(uint8_t from, int16_t delta, float t) {
-  float v = static_cast<float>(from) + static_cast<float>(delta) * t;
-  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+  float start = static_cast<float>(from);
+  return mixChannel(start, start + static_cast<float>(delta), t);
 }
 }  // namespace
 

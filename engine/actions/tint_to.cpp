@@ -1,19 +1,9 @@
 // TintTo.
 #include "engine/actions/tint_to.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/scene/node.h"
 
 namespace engine {
-
-namespace {
-uint8_t mix(uint8_t from, uint8_t to, float t) {
-  float v = static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
-  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
-}
-}  // namespace
 
 TintTo* TintTo::create(float duration, const Color3B& color) {
   auto* a = new TintTo();
@@ -40,7 +30,8 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
   if (target_ == nullptr) return;
-  target_->setColor({mix(from_.r, to_.r, t), mix(from_.g, to_.g, t), mix(from_.b, to_.b, t)});
+  target_->setColor({mixChannel(from_.r, to_.r, t), mixChannel(from_.g, to_.g, t),
+                     mixChannel(from_.b, to_.b, t)});
 }
 
 }  // namespace engine

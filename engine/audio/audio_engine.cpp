@@ -202,7 +202,6 @@ void AudioEngine::end() {
   stopEverySound();
   if (s.backend) s.backend->uncacheAll();
   installBackend(nullptr);
-  if (s.backendDepth == 0) s.retired.clear();
   s.masterVolume = 1.0f;
 }
 

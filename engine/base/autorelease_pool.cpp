@@ -2,7 +2,6 @@
 #include "engine/base/autorelease_pool.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/base/ref.h"
 
@@ -18,7 +17,9 @@ std::vector<AutoreleasePool*>& poolStack() {
 }
 }  // namespace
 
-AutoreleasePool::AutoreleasePool(OutermostTag) { poolStack().insert(poolStack().begin(), this); }
+AutoreleasePool::AutoreleasePool(OutermostTag) {
+  poolStack().insert(poolStack().begin(), this);
+}
 
 AutoreleasePool::AutoreleasePool() {
   current();  // make sure the outermost pool sits at the bottom of the stack
@@ -39,7 +40,9 @@ AutoreleasePool& AutoreleasePool::current() {
   return *poolStack().back();
 }
 
-void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+  objects_.push_back(object);
+}
 
 void AutoreleasePool::drain() {
   if (isDraining_) return;
@@ -48,7 +51,8 @@ void AutoreleasePool::drain() {
   // land in a fresh vector and wait for the next drain.
   std::vector<Ref*> batch;
   batch.swap(objects_);
-  for (Ref* object : batch) object->release();
+  for (Ref* object : batch)
+    object->release();
   isDraining_ = false;
 }
 

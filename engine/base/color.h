@@ -1,6 +1,8 @@
 // Colours: 8-bit RGB and RGBA, and float RGBA in [0, 1].
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -47,8 +49,17 @@ struct Color4F {
   constexpr Color4F(float pr, float pg, float pb, float pa) : r(pr), g(pg), b(pb), a(pa) {}
   constexpr explicit Color4F(Color4B c)
       : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
-  constexpr Color4F(Color3B c, float pa) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(pa) {}
+  constexpr Color4F(Color3B c, float pa)
+      : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(pa) {}
   constexpr bool operator==(const Color4F&) const = default;
 };
+
+/// The channel value (0-255 units) `t` of the way from `from` to `to`, rounded to the nearest
+/// whole value and kept in 0-255: `t` may leave [0, 1] under easing, and `to` may lie outside
+/// the range for a tint by an amount.
+inline uint8_t mixChannel(float from, float to, float t) {
+  float value = from + (to - from) * t;
+  return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f)));
+}
 
 }  // namespace engine

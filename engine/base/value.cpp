@@ -20,6 +20,12 @@ const Value& nullValue() {
   static const Value v;
   return v;
 }
+// Out-of-range values saturate instead of being undefined behaviour; NaN gives 0.
+int saturatingInt(double d) {
+  if (!(d > -2147483648.0)) return d != d ? 0 : INT32_MIN;
+  if (!(d < 2147483647.0)) return INT32_MAX;
+  return static_cast<int>(d);
+}
 std::string formatFloat(double v) {
   std::ostringstream out;
   out.precision(9);
@@ -28,7 +34,8 @@ std::string formatFloat(double v) {
 }
 }  // namespace
 
-Value::Value(ValueVector v) : type_(Type::Vector), vector_(std::make_unique<ValueVector>(std::move(v))) {}
+Value::Value(ValueVector v)
+    : type_(Type::Vector), vector_(std::make_unique<ValueVector>(std::move(v))) {}
 Value::Value(ValueMap v) : type_(Type::Map), map_(std::make_unique<ValueMap>(std::move(v))) {}
 Value::~Value() = default;
 
@@ -52,55 +59,66 @@ Value& Value::operator=(const Value& other) {
 
 bool Value::asBool() const {
   switch (type_) {
-    case Type::Bool: return bool_;
-    case Type::Int: return int_ != 0;
-    case Type::Float: return float_ != 0.0;
+    case Type::Bool:
+      return bool_;
+    case Type::Int:
+      return int_ != 0;
+    case Type::Float:
+      return float_ != 0.0;
     case Type::String:
       return string_ == "true" || string_ == "yes" || string_ == "YES" ||
              (!string_.empty() && std::atof(string_.c_str()) != 0.0);
-    default: return false;
+    default:
+      return false;
   }
 }
 
 int Value::asInt() const {
   switch (type_) {
-    case Type::Bool: return bool_ ? 1 : 0;
-    case Type::Int: return int_;
-    case Type::Float: {
-      // Out-of-range floats saturate instead of being undefined behaviour.
-      if (!(float_ > -2147483648.0)) return float_ != float_ ? 0 : INT32_MIN;
-      if (!(float_ < 2147483647.0)) return INT32_MAX;
-      return static_cast<int>(float_);
-    }
-    case Type::String: {
-      double d = std::strtod(string_.c_str(), nullptr);
-      if (!(d > -2147483648.0)) return d != d ? 0 : INT32_MIN;
-      if (!(d < 2147483647.0)) return INT32_MAX;
-      return static_cast<int>(d);
-    }
-    default: return 0;
+    case Type::Bool:
+      return bool_ ? 1 : 0;
+    case Type::Int:
+      return int_;
+    case Type::Float:
+      return saturatingInt(float_);
+    case Type::String:
+      return saturatingInt(std::strtod(string_.c_str(), nullptr));
+    default:
+      return 0;
   }
 }
 
-float Value::asFloat() const { return static_cast<float>(asDouble()); }
+float Value::asFloat() const {
+  return static_cast<float>(asDouble());
+}
 
 double Value::asDouble() const {
   switch (type_) {
-    case Type::Bool: return bool_ ? 1.0 : 0.0;
-    case Type::Int: return int_;
-    case Type::Float: return float_;
-    case Type::String: return std::strtod(string_.c_str(), nullptr);
-    default: return 0.0;
+    case Type::Bool:
+      return bool_ ? 1.0 : 0.0;
+    case Type::Int:
+      return int_;
+    case Type::Float:
+      return float_;
+    case Type::String:
+      return std::strtod(string_.c_str(), nullptr);
+    default:
+      return 0.0;
   }
 }
 
 std::string Value::asString() const {
   switch (type_) {
-    case Type::Bool: return bool_ ? "true" : "false";
-    case Type::Int: return std::to_string(int_);
-    case Type::Float: return formatFloat(float_);
-    case Type::String: return string_;
-    default: return {};
+    case Type::Bool:
+      return bool_ ? "true" : "false";
+    case Type::Int:
+      return std::to_string(int_);
+    case Type::Float:
+      return formatFloat(float_);
+    case Type::String:
+      return string_;
+    default:
+      return {};
   }
 }
 
@@ -108,7 +126,9 @@ const ValueVector& Value::asVector() const {
   return type_ == Type::Vector ? *vector_ : emptyVector();
 }
 
-const ValueMap& Value::asMap() const { return type_ == Type::Map ? *map_ : emptyMap(); }
+const ValueMap& Value::asMap() const {
+  return type_ == Type::Map ? *map_ : emptyMap();
+}
 
 ValueVector& Value::vector() {
   if (type_ != Type::Vector) *this = Value(ValueVector{});
@@ -134,13 +154,20 @@ const Value& Value::operator[](std::string_view key) const {
 bool Value::operator==(const Value& other) const {
   if (type_ != other.type_) return false;
   switch (type_) {
-    case Type::Null: return true;
-    case Type::Bool: return bool_ == other.bool_;
-    case Type::Int: return int_ == other.int_;
-    case Type::Float: return float_ == other.float_;
-    case Type::String: return string_ == other.string_;
-    case Type::Vector: return *vector_ == *other.vector_;
-    case Type::Map: return *map_ == *other.map_;
+    case Type::Null:
+      return true;
+    case Type::Bool:
+      return bool_ == other.bool_;
+    case Type::Int:
+      return int_ == other.int_;
+    case Type::Float:
+      return float_ == other.float_;
+    case Type::String:
+      return string_ == other.string_;
+    case Type::Vector:
+      return *vector_ == *other.vector_;
+    case Type::Map:
+      return *map_ == *other.map_;
   }
   return false;
 }

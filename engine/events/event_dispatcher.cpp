@@ -29,7 +29,8 @@ EventDispatcher::EventDispatcher() = default;
 
 EventDispatcher::~EventDispatcher() {
   for (auto& [key, list] : lists_) {
-    for (auto& l : list->listeners) l->registered_ = false;
+    for (auto& l : list->listeners)
+      l->registered_ = false;
     delete list;
   }
 }
@@ -47,9 +48,12 @@ EventDispatcher& EventDispatcher::shared() {
 
 std::string EventDispatcher::listKey(const EventListener* listener) {
   switch (listener->getType()) {
-    case EventListener::Type::TouchOneByOne: return kOneByOneKey;
-    case EventListener::Type::TouchAllAtOnce: return kAllAtOnceKey;
-    case EventListener::Type::Keyboard: return kKeyboardKey;
+    case EventListener::Type::TouchOneByOne:
+      return kOneByOneKey;
+    case EventListener::Type::TouchAllAtOnce:
+      return kAllAtOnceKey;
+    case EventListener::Type::Keyboard:
+      return kKeyboardKey;
     case EventListener::Type::Custom:
       return kCustomPrefix + static_cast<const EventListenerCustom*>(listener)->getEventName();
   }
@@ -138,47 +142,43 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
   it->second->isDirty = true;
 }
 
-void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
-  if (node == nullptr) return;
+template <class Matches>
+void EventDispatcher::removeListenersWhere(Matches&& matches) {
+  // Collected first: removing outside a dispatch changes the lists being walked.
   std::vector<EventListener*> doomed;
   for (auto& [key, list] : lists_)
     for (auto& l : list->listeners)
-      if (l->hasNode_ && l->node_.get() == node) doomed.push_back(l.get());
+      if (matches(l.get())) doomed.push_back(l.get());
   for (auto& l : pendingAdds_)
-    if (l->hasNode_ && l->node_.get() == node) doomed.push_back(l.get());
-  for (EventListener* l : doomed) removeEventListener(l);
+    if (matches(l.get())) doomed.push_back(l.get());
+  for (EventListener* l : doomed)
+    removeEventListener(l);
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+  if (node == nullptr) return;
+  removeListenersWhere(
+      [node](const EventListener* l) { return l->hasNode_ && l->node_.get() == node; });
   if (recursive) {
-    for (const auto& child : node->getChildren()) removeEventListenersForTarget(child, true);
+    for (const auto& child : node->getChildren())
+      removeEventListenersForTarget(child, true);
   }
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
-  auto it = lists_.find(kCustomPrefix + eventName);
-  std::vector<EventListener*> doomed;
-  if (it != lists_.end())
-    for (auto& l : it->second->listeners) doomed.push_back(l.get());
-  for (auto& l : pendingAdds_)
-    if (listKey(l.get()) == kCustomPrefix + eventName) doomed.push_back(l.get());
-  for (EventListener* l : doomed) removeEventListener(l);
+  removeListenersWhere([&eventName](const EventListener* l) {
+    return l->getType() == EventListener::Type::Custom &&
+           static_cast<const EventListenerCustom*>(l)->getEventName() == eventName;
+  });
 }
 
 void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
-  std::vector<EventListener*> doomed;
-  for (auto& [key, list] : lists_)
-    for (auto& l : list->listeners)
-      if (l->getType() == type) doomed.push_back(l.get());
-  for (auto& l : pendingAdds_)
-    if (l->getType() == type) doomed.push_back(l.get());
-  for (EventListener* l : doomed) removeEventListener(l);
+  removeListenersWhere([type](const EventListener* l) { return l->getType() == type; });
 }
 
 void EventDispatcher::removeAllEventListeners() {
   if (dispatchDepth_ == 0) claims_.clear();
-  std::vector<EventListener*> doomed;
-  for (auto& [key, list] : lists_)
-    for (auto& l : list->listeners) doomed.push_back(l.get());
-  for (auto& l : pendingAdds_) doomed.push_back(l.get());
-  for (EventListener* l : doomed) removeEventListener(l);
+  removeListenersWhere([](const EventListener*) { return true; });
 }
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
@@ -229,15 +229,18 @@ void EventDispatcher::updateNodeOrder() {
     node->sortAllChildren();
     const auto& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(children[i]);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+      walk(children[i]);
     byGlobalZ[node->getGlobalZOrder()].push_back(node);
     if (node->hasProtectedNode()) walk(node->getProtectedNode());  // drawn right after it
-    for (; i < children.size(); ++i) walk(children[i]);
+    for (; i < children.size(); ++i)
+      walk(children[i]);
   };
   walk(const_cast<Node*>(root));
   uint32_t order = 1;
   for (const auto& [z, nodes] : byGlobalZ)
-    for (const Node* n : nodes) nodeOrder_[n] = order++;
+    for (const Node* n : nodes)
+      nodeOrder_[n] = order++;
 }
 
 void EventDispatcher::sortList(ListenerList& list) {
@@ -307,7 +310,9 @@ void EventDispatcher::dispatchEvent(Event* event) {
   if (event->getType() != Event::Type::Custom && !enabled_) return;
   ++dispatchDepth_;
   switch (event->getType()) {
-    case Event::Type::Touch: dispatchTouchEvent(static_cast<EventTouch*>(event)); break;
+    case Event::Type::Touch:
+      dispatchTouchEvent(static_cast<EventTouch*>(event));
+      break;
     case Event::Type::Keyboard: {
       auto it = lists_.find(kKeyboardKey);
       if (it == lists_.end()) break;
@@ -386,7 +391,8 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
               case EventTouch::EventCode::Cancelled:
                 if (listener->onTouchCancelled) listener->onTouchCancelled(touch, event);
                 break;
-              default: break;
+              default:
+                break;
             }
             if (listener->swallowTouches_) {
               swallowed = true;
@@ -396,8 +402,8 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
           }
         }
       }
-      if (swallowed) remaining.erase(std::remove(remaining.begin(), remaining.end(), touch),
-                                     remaining.end());
+      if (swallowed)
+        remaining.erase(std::remove(remaining.begin(), remaining.end(), touch), remaining.end());
       if (event->isStopped()) return;
     }
   }
@@ -407,10 +413,18 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
       auto* listener = static_cast<EventListenerTouchAllAtOnce*>(l);
       const std::function<void(const std::vector<Touch*>&, Event*)>* fn = nullptr;
       switch (code) {
-        case EventTouch::EventCode::Began: fn = &listener->onTouchesBegan; break;
-        case EventTouch::EventCode::Moved: fn = &listener->onTouchesMoved; break;
-        case EventTouch::EventCode::Ended: fn = &listener->onTouchesEnded; break;
-        case EventTouch::EventCode::Cancelled: fn = &listener->onTouchesCancelled; break;
+        case EventTouch::EventCode::Began:
+          fn = &listener->onTouchesBegan;
+          break;
+        case EventTouch::EventCode::Moved:
+          fn = &listener->onTouchesMoved;
+          break;
+        case EventTouch::EventCode::Ended:
+          fn = &listener->onTouchesEnded;
+          break;
+        case EventTouch::EventCode::Cancelled:
+          fn = &listener->onTouchesCancelled;
+          break;
       }
       if (fn != nullptr && *fn) (*fn)(remaining, event);
       return false;
@@ -436,7 +450,8 @@ void EventDispatcher::finishDispatch() {
     if (!l->registered_) continue;
     ListenerList& list = listFor(listKey(l.get()));
     // Removed and re-added within one dispatch: it never left the list.
-    if (std::find(list.listeners.begin(), list.listeners.end(), l) != list.listeners.end()) continue;
+    if (std::find(list.listeners.begin(), list.listeners.end(), l) != list.listeners.end())
+      continue;
     list.listeners.push_back(l);
     list.isDirty = true;
   }

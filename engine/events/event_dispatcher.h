@@ -71,6 +71,9 @@ class EventDispatcher {
   static std::string listKey(const EventListener* listener);
   ListenerList& listFor(const std::string& key);
   void addListener(EventListener* listener);
+  /// Removes every listener, registered or waiting to be added, for which `matches` is true.
+  template <class Matches>
+  void removeListenersWhere(Matches&& matches);
   void sortList(ListenerList& list);
   void updateNodeOrder();
   bool isDeliverable(const EventListener* listener) const;

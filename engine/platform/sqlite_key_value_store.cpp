@@ -89,24 +89,35 @@ std::string moveAside(const std::string& path, std::string* reason) {
   return target;
 }
 
+// Calls `row(key, value)` for every row of the store's table whose texts are not null, in
+// table order; returns the last SQLite result code (SQLITE_DONE once every row was read).
+template <class Row>
+int readRows(sqlite3* db, Row&& row) {
+  sqlite3_stmt* select = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM data", -1, &select, nullptr);
+  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+    rc = sqlite3_step(select);
+    if (rc != SQLITE_ROW) break;
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    int keySize = sqlite3_column_bytes(select, 0);
+    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+    int valueSize = sqlite3_column_bytes(select, 1);
+    if (key == nullptr || value == nullptr) continue;
+    row(std::string(key, static_cast<size_t>(keySize)),
+        std::string(value, static_cast<size_t>(valueSize)));
+  }
+  sqlite3_finalize(select);
+  return rc;
+}
+
 // Reads what can be read of a store that cannot be written. Best effort: nothing on error.
 std::vector<std::pair<std::string, std::string>> readValuesReadOnly(const std::string& path) {
   std::vector<std::pair<std::string, std::string>> values;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM data", -1, &select, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(select) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        int keySize = sqlite3_column_bytes(select, 0);
-        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-        int valueSize = sqlite3_column_bytes(select, 1);
-        if (key == nullptr || value == nullptr) continue;
-        values.emplace_back(std::string(key, static_cast<size_t>(keySize)),
-                            std::string(value, static_cast<size_t>(valueSize)));
-      }
-    }
-    sqlite3_finalize(select);
+    readRows(db, [&values](std::string key, std::string value) {
+      values.emplace_back(std::move(key), std::move(value));
+    });
   }
   sqlite3_close(db);
   return values;
@@ -269,20 +280,9 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openFile(std::string* reaso
 }
 
 SqliteKeyValueStore::OpenResult SqliteKeyValueStore::loadValues(std::string* reason) {
-  sqlite3_stmt* select = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM data", -1, &select, nullptr);
-  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-    rc = sqlite3_step(select);
-    if (rc != SQLITE_ROW) break;
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-    int keySize = sqlite3_column_bytes(select, 0);
-    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-    int valueSize = sqlite3_column_bytes(select, 1);
-    if (key == nullptr || value == nullptr) continue;
-    loadValue(std::string(key, static_cast<size_t>(keySize)),
-              std::string(value, static_cast<size_t>(valueSize)));
-  }
-  sqlite3_finalize(select);
+  int rc = readRows(db_, [this](std::string key, std::string value) {
+    loadValue(std::move(key), std::move(value));
+  });
   if (rc == SQLITE_DONE) return OpenResult::Ok;
   *reason = std::string("table unreadable: ") + sqlite3_errmsg(db_);
   // Only errors that say the file itself is wrong move it aside; a busy or failing disk does

@@ -24,6 +24,21 @@ Color4B premultiplied(const Color4F& c) {
 bool finite(const Vec2& p) {
   return std::isfinite(p.x) && std::isfinite(p.y);
 }
+
+// Points around a circle stretched by the scales, the first at `angle` (radians), counter-
+// clockwise; at least 3 and at most kMaxSegments of them.
+std::vector<Vec2> ellipsePoints(const Vec2& center, float radius, float angle, unsigned segments,
+                                float scaleX, float scaleY) {
+  segments = std::clamp(segments, 3u, kMaxSegments);
+  std::vector<Vec2> points(segments);
+  float step = 2.0f * 3.14159265f / static_cast<float>(segments);
+  for (unsigned i = 0; i < segments; ++i) {
+    float a = angle + step * static_cast<float>(i);
+    points[i] = {center.x + radius * std::cos(a) * scaleX,
+                 center.y + radius * std::sin(a) * scaleY};
+  }
+  return points;
+}
 }  // namespace
 
 DrawNode* DrawNode::create() {
@@ -163,14 +178,7 @@ void DrawNode::drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, cons
 void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned segments,
                           bool drawLineToCenter, float scaleX, float scaleY, const Color4F& color) {
   if (!(radius > 0.0f) || !finite(center)) return;
-  segments = std::clamp(segments, 3u, kMaxSegments);
-  std::vector<Vec2> points(segments);
-  float step = 2.0f * 3.14159265f / static_cast<float>(segments);
-  for (unsigned i = 0; i < segments; ++i) {
-    float a = angle + step * static_cast<float>(i);
-    points[i] = {center.x + radius * std::cos(a) * scaleX,
-                 center.y + radius * std::sin(a) * scaleY};
-  }
+  std::vector<Vec2> points = ellipsePoints(center, radius, angle, segments, scaleX, scaleY);
   drawPoly(points.data(), points.size(), true, color);
   if (drawLineToCenter) drawLine(points[0], center, color);
 }
@@ -183,14 +191,7 @@ void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigne
 void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned segments,
                                float scaleX, float scaleY, const Color4F& color) {
   if (!(radius > 0.0f) || !finite(center)) return;
-  segments = std::clamp(segments, 3u, kMaxSegments);
-  std::vector<Vec2> points(segments);
-  float step = 2.0f * 3.14159265f / static_cast<float>(segments);
-  for (unsigned i = 0; i < segments; ++i) {
-    float a = angle + step * static_cast<float>(i);
-    points[i] = {center.x + radius * std::cos(a) * scaleX,
-                 center.y + radius * std::sin(a) * scaleY};
-  }
+  std::vector<Vec2> points = ellipsePoints(center, radius, angle, segments, scaleX, scaleY);
   addFan(points.data(), points.size(), premultiplied(color));
 }
 

@@ -74,21 +74,6 @@ bool isCJK(char32_t c) {
          (c >= 0x20000 && c <= 0x2FFFF);
 }
 
-uint8_t scale255(unsigned a, unsigned b) {
-  return static_cast<uint8_t>((a * b + 127) / 255);
-}
-
-Color4B vertexColor(Color4B c, Color3B node, uint8_t opacity, bool premultiply) {
-  Color4B out{scale255(c.r, node.r), scale255(c.g, node.g), scale255(c.b, node.b),
-              scale255(c.a, opacity)};
-  if (premultiply) {
-    out.r = scale255(out.r, out.a);
-    out.g = scale255(out.g, out.a);
-    out.b = scale255(out.b, out.a);
-  }
-  return out;
-}
-
 // A premultiplied colour as a vec4 uniform.
 void setEffectColor(GLProgramState* state, Color4B c, uint8_t opacity) {
   if (state == nullptr) return;

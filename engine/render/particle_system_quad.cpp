@@ -18,9 +18,6 @@ constexpr float kPi = 3.14159265358979f;
 uint8_t channel(float v) {
   return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
-uint8_t scale255(unsigned a, unsigned b) {
-  return static_cast<uint8_t>((a * b + 127) / 255);
-}
 }  // namespace
 
 ParticleSystemQuad::~ParticleSystemQuad() = default;
@@ -154,15 +151,9 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
   for (size_t i = 0; i < particles_.size(); ++i) {
     const Particle& p = particles_[i];
     Vec2 at = drawPositionOf(p, emitter);
-    Color4B color{scale255(channel(p.color.r), displayedColor_.r),
-                  scale255(channel(p.color.g), displayedColor_.g),
-                  scale255(channel(p.color.b), displayedColor_.b),
-                  scale255(channel(p.color.a), displayedOpacity_)};
-    if (premultiplyColors_) {
-      color.r = scale255(color.r, color.a);
-      color.g = scale255(color.g, color.a);
-      color.b = scale255(color.b, color.a);
-    }
+    Color4B color = vertexColor(
+        {channel(p.color.r), channel(p.color.g), channel(p.color.b), channel(p.color.a)},
+        displayedColor_, displayedOpacity_, premultiplyColors_);
     float s = p.size / 2.0f;
     Quad& q = quads_[i];
     // Corners turned clockwise by the particle's rotation about its centre.

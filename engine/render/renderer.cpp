@@ -79,7 +79,7 @@ bool Renderer::isGLReady() {
 }
 
 Renderer::Renderer() {
-  resetQueue();
+  clearQueue();
 }
 
 Renderer::~Renderer() = default;
@@ -103,7 +103,7 @@ void Renderer::releaseGL() {
   clearQueue();
 }
 
-void Renderer::resetQueue() {
+void Renderer::clearQueue() {
   frame_.queues.clear();
   frame_.queues.emplace_back();
   frame_.vertices.clear();
@@ -113,10 +113,6 @@ void Renderer::resetQueue() {
   frame_.rects.clear();
   queueStack_.assign(1, 0);
   sequence_ = 0;
-}
-
-void Renderer::clearQueue() {
-  resetQueue();
 }
 
 size_t Renderer::getQueuedCommandCount() const {
@@ -336,17 +332,11 @@ void Renderer::renderQueue(bool isFrame) {
   if (View* view = Director::getInstance()->getView(); view != nullptr && view->isOpenGLReady())
     view->makeCurrent();
   std::swap(running_, frame_);
-  resetQueue();
+  clearQueue();
 
   targets_.clear();
   targets_.push_back(mainTarget());
-  const Target& main = targets_.back();
-  glBindFramebuffer(GL_FRAMEBUFFER, main.framebuffer);
-  glViewport(static_cast<GLint>(main.viewport.origin.x), static_cast<GLint>(main.viewport.origin.y),
-             static_cast<GLsizei>(main.viewport.size.width),
-             static_cast<GLsizei>(main.viewport.size.height));
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_STENCIL_TEST);
+  applyTarget(targets_.back());  // no scissor or stencil yet: both tests go off
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -380,12 +370,9 @@ void Renderer::renderQueue(bool isFrame) {
 
 void Renderer::runQueue(size_t index) {
   auto& queue = running_.queues[index];
-  bool sorted = std::is_sorted(queue.begin(), queue.end(),
-                               [](const Command& a, const Command& b) { return a.z < b.z; });
-  if (!sorted) {
-    std::stable_sort(queue.begin(), queue.end(),
-                     [](const Command& a, const Command& b) { return a.z < b.z; });
-  }
+  auto byZ = [](const Command& a, const Command& b) { return a.z < b.z; };
+  if (!std::is_sorted(queue.begin(), queue.end(), byZ))
+    std::stable_sort(queue.begin(), queue.end(), byZ);
   for (size_t i = 0; i < queue.size(); ++i) {
     const Command c = queue[i];
     switch (c.type) {

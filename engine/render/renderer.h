@@ -223,7 +223,6 @@ class Renderer {
   Command& pushCommand(float z, CommandType type);
   uint32_t internState(GLProgramState* state);
   void runQueue(size_t index);
-  void resetQueue();
   void appendToBatch(const Command& command);
   void drawBatch();
   void applyTarget(const Target& target);

@@ -93,11 +93,7 @@ bool Scale9Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool ro
   originalSize_ = rect_.size;
   capInsets_ = capInsets;
   preferredSizeSet_ = false;
-  bool premultiplied = !texture_ || texture_->hasPremultipliedAlpha();
-  opacityModifyRGB_ = premultiplied;
-  if (!blendFuncSet_)
-    blendFunc_ =
-        premultiplied ? BlendFunc::alphaPremultiplied() : BlendFunc::alphaNonPremultiplied();
+  updateBlendFunc();
   Node::setContentSize(originalSize_);
   updateGeometry();
   return true;
@@ -113,13 +109,17 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
   rotated_ = frame->isRotated();
   originalSize_ = rect_.size;
   capInsets_ = capInsets;
-  bool premultiplied = texture_->hasPremultipliedAlpha();
+  updateBlendFunc();
+  Node::setContentSize(hadSize ? keep : originalSize_);
+  updateGeometry();
+}
+
+void Scale9Sprite::updateBlendFunc() {
+  bool premultiplied = !texture_ || texture_->hasPremultipliedAlpha();
   opacityModifyRGB_ = premultiplied;
   if (!blendFuncSet_)
     blendFunc_ =
         premultiplied ? BlendFunc::alphaPremultiplied() : BlendFunc::alphaNonPremultiplied();
-  Node::setContentSize(hadSize ? keep : originalSize_);
-  updateGeometry();
 }
 
 // ---------------------------------------------------------------- insets and size
@@ -220,13 +220,7 @@ void Scale9Sprite::setOpacityModifyRGB(bool modify) {
 }
 
 void Scale9Sprite::updateColor() {
-  Color4B c{displayedColor_, displayedOpacity_};
-  if (opacityModifyRGB_) {
-    unsigned a = displayedOpacity_;
-    c.r = static_cast<uint8_t>((c.r * a + 127) / 255);
-    c.g = static_cast<uint8_t>((c.g * a + 127) / 255);
-    c.b = static_cast<uint8_t>((c.b * a + 127) / 255);
-  }
+  Color4B c = vertexColor({}, displayedColor_, displayedOpacity_, opacityModifyRGB_);
   for (size_t i = 0; i < vertexCount_; ++i)
     vertices_[i].color = c;
 }

@@ -101,6 +101,8 @@ class Scale9Sprite : public Node {
   virtual void updateGeometry();
   /// Texture coordinates of a point of the picture (pixels from its top-left).
   Vec2 textureCoordinate(float x, float y) const;
+  /// Premultiplication and, unless one was set, the blend follow the texture.
+  void updateBlendFunc();
 
   RefPtr<Texture2D> texture_;
   Rect rect_;

@@ -252,13 +252,7 @@ GLProgramState* Sprite::getGLProgramState() const {
 }
 
 void Sprite::updateColor() {
-  Color4B c{displayedColor_, displayedOpacity_};
-  if (opacityModifyRGB_) {
-    unsigned a = displayedOpacity_;
-    c.r = static_cast<uint8_t>((c.r * a + 127) / 255);
-    c.g = static_cast<uint8_t>((c.g * a + 127) / 255);
-    c.b = static_cast<uint8_t>((c.b * a + 127) / 255);
-  }
+  Color4B c = vertexColor({}, displayedColor_, displayedOpacity_, opacityModifyRGB_);
   quad_.tl.color = quad_.bl.color = quad_.tr.color = quad_.br.color = c;
 }
 

@@ -1,7 +1,6 @@
 // Tile layers: quads of the tiles by tileset, with the cell's flips.
 #include "engine/render/tmx_layer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -119,13 +118,7 @@ size_t TMXLayer::getTileCount() const {
 
 void TMXLayer::updateColor() {
   for (Batch& b : batches_) {
-    Color4B c{displayedColor_, displayedOpacity_};
-    if (b.premultiplied) {
-      unsigned a = displayedOpacity_;
-      c.r = static_cast<uint8_t>((c.r * a + 127) / 255);
-      c.g = static_cast<uint8_t>((c.g * a + 127) / 255);
-      c.b = static_cast<uint8_t>((c.b * a + 127) / 255);
-    }
+    Color4B c = vertexColor({}, displayedColor_, displayedOpacity_, b.premultiplied);
     for (Quad& q : b.quads)
       q.tl.color = q.bl.color = q.tr.color = q.br.color = c;
   }
@@ -133,13 +126,10 @@ void TMXLayer::updateColor() {
 
 void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
   if (renderer == nullptr) return;
-  constexpr size_t kQuadsPerSubmission = Renderer::kMaxVerticesPerSubmission / 4;
+  // addQuads splits a long run into submissions that fit 16-bit indices.
   for (const Batch& b : batches_) {
-    if (b.quads.empty()) continue;
     Material material{b.texture.get(), nullptr, b.blendFunc};
-    for (size_t at = 0; at < b.quads.size(); at += kQuadsPerSubmission)
-      renderer->addQuads(globalZOrder_, material, b.quads.data() + at,
-                         std::min(kQuadsPerSubmission, b.quads.size() - at), transform);
+    renderer->addQuads(globalZOrder_, material, b.quads.data(), b.quads.size(), transform);
   }
 }
 

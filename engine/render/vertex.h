@@ -19,6 +19,21 @@ struct Vertex {
 };
 static_assert(sizeof(Vertex) == 24, "vertices are uploaded as they are");
 
+/// The colour a vertex is drawn with: `color` tinted by the node's displayed colour and
+/// opacity (each channel product rounded to 0-255), with red, green and blue multiplied by the
+/// resulting alpha when the picture holds premultiplied colours.
+constexpr Color4B vertexColor(Color4B color, Color3B nodeColor, uint8_t opacity, bool premultiply) {
+  auto scale = [](unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); };
+  Color4B out{scale(color.r, nodeColor.r), scale(color.g, nodeColor.g), scale(color.b, nodeColor.b),
+              scale(color.a, opacity)};
+  if (premultiply) {
+    out.r = scale(out.r, out.a);
+    out.g = scale(out.g, out.a);
+    out.b = scale(out.b, out.a);
+  }
+  return out;
+}
+
 /// Four vertices: top-left, bottom-left, top-right, bottom-right.
 struct Quad {
   Vertex tl;

@@ -10,7 +10,7 @@
 namespace engine {
 
 struct ActionManager::Entry {
-  RefPtr<Node> target;  // kept alive while it has actions
+  RefPtr<Node> target;                  // kept alive while it has actions
   std::vector<RefPtr<Action>> actions;  // null slots are removed actions
   bool isPaused = false;
   bool isRemoved = false;
@@ -24,7 +24,9 @@ ActionManager& ActionManager::shared() {
   return *manager;
 }
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+  removeAllActions();
+}
 
 ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
   auto it = byTarget_.find(target);
@@ -90,7 +92,8 @@ void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
     for (const auto& e : entries_)
       if (!e->isRemoved) targets.push_back(e->target.get());
-    for (Node* t : targets) removeAllActionsFromTarget(t);
+    for (Node* t : targets)
+      removeAllActionsFromTarget(t);
     return;
   }
   // Take everything out first: stopping actions and releasing targets may call back in.
@@ -112,7 +115,6 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
   RefPtr<Node> hold(entry->target);
   std::vector<RefPtr<Action>> stopped;
   stopped.swap(entry->actions);
-  if (isUpdating_) entry->actions.resize(0);
   for (auto& a : stopped)
     if (a) a->stop();
   removeEntry(entry);
@@ -177,8 +179,9 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 size_t ActionManager::getNumberOfRunningActionsByTag(const Node* target, int tag) const {
   Entry* entry = findEntry(target);
   if (entry == nullptr) return 0;
-  return static_cast<size_t>(std::count_if(entry->actions.begin(), entry->actions.end(),
-                                           [tag](const auto& a) { return a && a->getTag() == tag; }));
+  return static_cast<size_t>(
+      std::count_if(entry->actions.begin(), entry->actions.end(),
+                    [tag](const auto& a) { return a && a->getTag() == tag; }));
 }
 
 size_t ActionManager::getNumberOfRunningActions() const {
@@ -209,7 +212,8 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 namespace {
 void prefetchLines(const void* object, size_t size) {
   const char* p = static_cast<const char*>(object);
-  for (size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(p + offset);
+  for (size_t offset = 0; offset < size; offset += 64)
+    __builtin_prefetch(p + offset);
 }
 }  // namespace
 
@@ -274,9 +278,9 @@ void ActionManager::compact() {
     if (e->isRemoved) {
       dropped.push_back(std::move(e));
     } else {
-      e->actions.erase(std::remove_if(e->actions.begin(), e->actions.end(),
-                                      [](const auto& a) { return !a; }),
-                       e->actions.end());
+      e->actions.erase(
+          std::remove_if(e->actions.begin(), e->actions.end(), [](const auto& a) { return !a; }),
+          e->actions.end());
     }
   }
   entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());

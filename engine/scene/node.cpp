@@ -32,7 +32,8 @@ Node::Node() = default;
 
 Node::~Node() {
   if (protectedNode_) protectedNode_->parent_ = nullptr;
-  for (auto& child : children_) child->parent_ = nullptr;
+  for (auto& child : children_)
+    child->parent_ = nullptr;
   children_.clear();
   // The action manager retains nodes with actions, so only timers can remain.
   Scheduler::shared().unscheduleAllForTarget(this);
@@ -44,24 +45,24 @@ void Node::setCleanupObserver(std::function<void(Node*)> observer) {
 
 // ---------------------------------------------------------------- tree
 
-void Node::addChild(Node* child) { addChild(child, child != nullptr ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+  addChild(child, child != nullptr ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
-  addChildHelper(child, localZOrder, child != nullptr ? child->tag_ : kInvalidTag,
-                 child != nullptr ? child->name_ : std::string(), false);
+  addChildHelper(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-  addChildHelper(child, localZOrder, tag, std::string(), true);
+  addChildHelper(child, localZOrder, tag);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
   if (child != nullptr) child->name_ = name;
-  addChildHelper(child, localZOrder, child != nullptr ? child->tag_ : kInvalidTag, name, false);
+  addChildHelper(child, localZOrder);
 }
 
-void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name,
-                          bool setTag) {
+void Node::addChildHelper(Node* child, int localZOrder, std::optional<int> tag) {
   if (child == nullptr) {
     logWarning("Node: addChild: the child is null");
     return;
@@ -79,8 +80,7 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
   children_.emplace_back(child);
   child->localZOrder_ = localZOrder;
   child->orderOfArrival_ = s_globalOrderOfArrival++;
-  if (setTag) child->tag_ = tag;
-  (void)name;
+  if (tag) child->tag_ = *tag;
   child->parent_ = this;
   child->markTransformDirty();  // also invalidates every cached world transform
   reorderChildDirty_ = true;
@@ -162,7 +162,8 @@ Node* Node::getChildByName(const std::string& name) const {
 
 Scene* Node::getScene() const {
   const Node* root = this;
-  while (root->parent_ != nullptr) root = root->parent_;
+  while (root->parent_ != nullptr)
+    root = root->parent_;
   return dynamic_cast<Scene*>(const_cast<Node*>(root));
 }
 
@@ -173,8 +174,7 @@ Node* Node::getProtectedNode() {
     protectedNode_->setCascadeColorEnabled(true);
     protectedNode_->setCascadeOpacityEnabled(true);
     protectedNode_->updateDisplayedOpacity(cascadeOpacityEnabled_ ? displayedOpacity_ : 255);
-    protectedNode_->updateDisplayedColor(cascadeColorEnabled_ ? displayedColor_
-                                                              : Color3B::white());
+    protectedNode_->updateDisplayedColor(cascadeColorEnabled_ ? displayedColor_ : Color3B::white());
     protectedNode_->setCameraMask(cameraMask_, true);
     if (running_) {
       protectedNode_->onEnter();
@@ -384,7 +384,9 @@ const Mat4& Node::getNodeToParentTransform() const {
   return transform_;
 }
 
-Mat4 Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverted(); }
+Mat4 Node::getParentToNodeTransform() const {
+  return getNodeToParentTransform().inverted();
+}
 
 Mat4 Node::getNodeToParentTransform(const Node* ancestor) const {
   Mat4 t = getNodeToParentTransform();
@@ -461,7 +463,8 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
   displayedOpacity_ = static_cast<uint8_t>(realOpacity_ * parentOpacity / 255);
   updateColor();
   if (cascadeOpacityEnabled_) {
-    for (auto& child : children_) child->updateDisplayedOpacity(displayedOpacity_);
+    for (auto& child : children_)
+      child->updateDisplayedOpacity(displayedOpacity_);
   }
   if (protectedNode_)
     protectedNode_->updateDisplayedOpacity(cascadeOpacityEnabled_ ? displayedOpacity_ : 255);
@@ -473,7 +476,8 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
                      static_cast<uint8_t>(realColor_.b * parentColor.b / 255)};
   updateColor();
   if (cascadeColorEnabled_) {
-    for (auto& child : children_) child->updateDisplayedColor(displayedColor_);
+    for (auto& child : children_)
+      child->updateDisplayedColor(displayedColor_);
   }
   if (protectedNode_)
     protectedNode_->updateDisplayedColor(cascadeColorEnabled_ ? displayedColor_ : Color3B::white());
@@ -501,58 +505,56 @@ void Node::setCascadeColorEnabled(bool enabled) {
 
 void Node::disableCascadeOpacity() {
   displayedOpacity_ = realOpacity_;
-  for (auto& child : children_) child->updateDisplayedOpacity(255);
+  for (auto& child : children_)
+    child->updateDisplayedOpacity(255);
   if (protectedNode_) protectedNode_->updateDisplayedOpacity(255);
 }
 
 void Node::disableCascadeColor() {
-  for (auto& child : children_) child->updateDisplayedColor(Color3B::white());
+  for (auto& child : children_)
+    child->updateDisplayedColor(Color3B::white());
   if (protectedNode_) protectedNode_->updateDisplayedColor(Color3B::white());
 }
 
 void Node::setCameraMask(unsigned short mask, bool applyChildren) {
   cameraMask_ = mask;
   if (applyChildren) {
-    for (auto& child : children_) child->setCameraMask(mask, true);
+    for (auto& child : children_)
+      child->setCameraMask(mask, true);
   }
   if (protectedNode_) protectedNode_->setCameraMask(mask, applyChildren);
 }
 
 // ---------------------------------------------------------------- lifecycle
 
-void Node::onEnter() {
-  isTransitionFinished_ = false;
-  // Hooks may change the child list; walk a copy.
+void Node::passLifecycleHook(void (Node::*hook)()) {
+  // Hooks may change the child list; walk a copy and skip children that have left.
   std::vector<RefPtr<Node>> children = children_;
   for (auto& child : children)
-    if (child->parent_ == this) child->onEnter();
-  if (protectedNode_) protectedNode_->onEnter();
+    if (child->parent_ == this) (child.get()->*hook)();
+  if (protectedNode_) (protectedNode_.get()->*hook)();
+}
+
+void Node::onEnter() {
+  isTransitionFinished_ = false;
+  passLifecycleHook(&Node::onEnter);
   resume();
   running_ = true;
 }
 
 void Node::onEnterTransitionDidFinish() {
   isTransitionFinished_ = true;
-  std::vector<RefPtr<Node>> children = children_;
-  for (auto& child : children)
-    if (child->parent_ == this) child->onEnterTransitionDidFinish();
-  if (protectedNode_) protectedNode_->onEnterTransitionDidFinish();
+  passLifecycleHook(&Node::onEnterTransitionDidFinish);
 }
 
 void Node::onExitTransitionDidStart() {
-  std::vector<RefPtr<Node>> children = children_;
-  for (auto& child : children)
-    if (child->parent_ == this) child->onExitTransitionDidStart();
-  if (protectedNode_) protectedNode_->onExitTransitionDidStart();
+  passLifecycleHook(&Node::onExitTransitionDidStart);
 }
 
 void Node::onExit() {
   running_ = false;
   pause();
-  std::vector<RefPtr<Node>> children = children_;
-  for (auto& child : children)
-    if (child->parent_ == this) child->onExit();
-  if (protectedNode_) protectedNode_->onExit();
+  passLifecycleHook(&Node::onExit);
 }
 
 void Node::cleanup() {
@@ -560,7 +562,8 @@ void Node::cleanup() {
   unscheduleAllCallbacks();
   if (cleanupObserver()) cleanupObserver()(this);
   std::vector<RefPtr<Node>> children = children_;
-  for (auto& child : children) child->cleanup();
+  for (auto& child : children)
+    child->cleanup();
   if (protectedNode_) protectedNode_->cleanup();
 }
 
@@ -575,11 +578,17 @@ Action* Node::runAction(Action* action) {
   return action;
 }
 
-void Node::stopAllActions() { ActionManager::shared().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+  ActionManager::shared().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { ActionManager::shared().removeAction(action); }
+void Node::stopAction(Action* action) {
+  ActionManager::shared().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { ActionManager::shared().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+  ActionManager::shared().removeActionByTag(tag, this);
+}
 
 void Node::stopAllActionsByTag(int tag) {
   ActionManager::shared().removeAllActionsByTag(tag, this);
@@ -599,7 +608,9 @@ void Node::scheduleUpdateWithPriority(int priority) {
   Scheduler::shared().scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { Scheduler::shared().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+  Scheduler::shared().unscheduleUpdate(this);
+}
 
 void Node::schedule(SchedulerCallback fn, float interval, unsigned repeat, float delay,
                     const std::string& key) {
@@ -614,13 +625,17 @@ void Node::scheduleOnce(SchedulerCallback fn, float delay, const std::string& ke
   schedule(std::move(fn), 0.0f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Scheduler::shared().unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+  Scheduler::shared().unschedule(key, this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
   return Scheduler::shared().isScheduled(key, this);
 }
 
-void Node::unscheduleAllCallbacks() { Scheduler::shared().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+  Scheduler::shared().unscheduleAllForTarget(this);
+}
 
 void Node::pause() {
   paused_ = true;
@@ -656,7 +671,8 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     children_[i]->visit(renderer, modelViewTransform_, flags);
   draw(renderer, modelViewTransform_, flags);
   if (protectedNode_) protectedNode_->visit(renderer, modelViewTransform_, flags);
-  for (; i < children_.size(); ++i) children_[i]->visit(renderer, modelViewTransform_, flags);
+  for (; i < children_.size(); ++i)
+    children_[i]->visit(renderer, modelViewTransform_, flags);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -266,10 +267,11 @@ class Node : public Ref {
   virtual void disableCascadeColor();
   /// Computes the model-view transform for a visit; returns the flags for the children.
   uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
-  /// Shared body of every addChild.
-  void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name,
-                      bool setTag);
+  /// Shared body of every addChild; `tag`, when given, replaces the child's tag.
+  void addChildHelper(Node* child, int localZOrder, std::optional<int> tag = std::nullopt);
   void detachChild(size_t index, bool cleanup);
+  /// Calls a lifecycle hook on the children still attached, then on the protected node.
+  void passLifecycleHook(void (Node::*hook)());
   void markTransformDirty();
   static void bumpSceneGraphRevision() { ++s_sceneGraphRevision; }
   /// Children in visit order, sorted when needed.

@@ -24,7 +24,6 @@ struct Scheduler::Timer {
 };
 
 struct Scheduler::UpdateEntry {
-  const void* target = nullptr;
   int priority = 0;
   SchedulerCallback callback;
   TargetEntry* owner = nullptr;
@@ -94,7 +93,6 @@ void Scheduler::scheduleUpdate(const void* target, int priority, bool paused,
   TargetEntry& entry = entryFor(target, paused);
   if (entry.update != nullptr) return;
   auto update = std::make_unique<UpdateEntry>();
-  update->target = target;
   update->priority = priority;
   update->callback = std::move(fn);
   update->owner = &entry;
@@ -134,8 +132,8 @@ bool Scheduler::isUpdateScheduled(const void* target) const {
   return entry != nullptr && entry->update != nullptr;
 }
 
-void Scheduler::schedule(SchedulerCallback fn, const void* target, float interval,
-                         unsigned repeat, float delay, bool paused, const std::string& key) {
+void Scheduler::schedule(SchedulerCallback fn, const void* target, float interval, unsigned repeat,
+                         float delay, bool paused, const std::string& key) {
   if (!fn) {
     logWarning("Scheduler: schedule %s: empty callback ignored", key.c_str());
     return;
@@ -183,7 +181,8 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 void Scheduler::unscheduleAllForTarget(const void* target) {
   TargetEntry* entry = findEntry(target);
   if (entry == nullptr) return;
-  for (auto& t : entry->timers) t->isCancelled = true;
+  for (auto& t : entry->timers)
+    t->isCancelled = true;
   if (!isUpdating_) entry->timers.clear();
   if (entry->update != nullptr) unscheduleUpdate(target);
   entry = findEntry(target);
@@ -197,8 +196,10 @@ void Scheduler::unscheduleAll() {
   if (isUpdating_) {
     std::vector<const void*> all;
     all.reserve(targets_.size());
-    for (const auto& [target, entry] : targets_) all.push_back(target);
-    for (const void* t : all) unscheduleAllForTarget(t);
+    for (const auto& [target, entry] : targets_)
+      all.push_back(target);
+    for (const void* t : all)
+      unscheduleAllForTarget(t);
     return;
   }
   // Move the callbacks out before they are destroyed: a destructor may schedule again.
@@ -209,7 +210,9 @@ void Scheduler::unscheduleAll() {
   targetOrder_.clear();
 }
 
-void Scheduler::pauseTarget(const void* target) { entryFor(target, true).isPaused = true; }
+void Scheduler::pauseTarget(const void* target) {
+  entryFor(target, true).isPaused = true;
+}
 
 void Scheduler::resumeTarget(const void* target) {
   TargetEntry* entry = findEntry(target);
@@ -234,7 +237,8 @@ void Scheduler::runGameThreadQueue() {
     std::lock_guard<std::mutex> lock(queueMutex_);
     batch.swap(gameThreadQueue_);
   }
-  for (auto& fn : batch) fn();
+  for (auto& fn : batch)
+    fn();
 }
 
 void Scheduler::tickTimer(Timer& timer, double dt) {
@@ -289,9 +293,9 @@ void Scheduler::update(float rawDt) {
 }
 
 void Scheduler::collectGarbage() {
-  updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
-                                [](const auto& u) { return u->isRemoved; }),
-                 updates_.end());
+  updates_.erase(
+      std::remove_if(updates_.begin(), updates_.end(), [](const auto& u) { return u->isRemoved; }),
+      updates_.end());
   std::vector<std::unique_ptr<UpdateEntry>> pending;
   pending.swap(pendingUpdates_);
   for (auto& u : pending)
@@ -302,11 +306,13 @@ void Scheduler::collectGarbage() {
     entry->timers.erase(std::remove_if(entry->timers.begin(), entry->timers.end(),
                                        [](const auto& t) { return t->isCancelled; }),
                         entry->timers.end());
-    for (auto& t : entry->timers) t->isFresh = false;
+    for (auto& t : entry->timers)
+      t->isFresh = false;
     if (entry->timers.empty() && entry->update == nullptr && !entry->isPaused)
       emptied.push_back(entry);
   }
-  for (TargetEntry* entry : emptied) removeEntryIfEmpty(entry);
+  for (TargetEntry* entry : emptied)
+    removeEntryIfEmpty(entry);
   targetOrder_.erase(std::remove_if(targetOrder_.begin(), targetOrder_.end(),
                                     [](TargetEntry* e) { return e->isRemoved; }),
                      targetOrder_.end());

@@ -65,14 +65,17 @@ TrackEntry* AnimationState::getCurrent(int trackIndex) const {
 
 // ---- playing and queueing
 
-TrackEntry* AnimationState::setAnimation(int trackIndex, std::string_view name, bool loop) {
+const Animation* AnimationState::findAnimation(std::string_view name) const {
   const Animation* animation = data_->getSkeletonData().findAnimation(name);
   if (animation == nullptr) {
     logWarning("skeleton %s: no animation \"%s\"", data_->getSkeletonData().getName().c_str(),
                std::string(name).c_str());
-    return nullptr;
   }
-  return setAnimation(trackIndex, animation, loop);
+  return animation;
+}
+
+TrackEntry* AnimationState::setAnimation(int trackIndex, std::string_view name, bool loop) {
+  return setAnimation(trackIndex, findAnimation(name), loop);  // null: logged, nothing changes
 }
 
 TrackEntry* AnimationState::setAnimation(int trackIndex, const Animation* animation, bool loop) {
@@ -102,13 +105,7 @@ TrackEntry* AnimationState::setAnimation(int trackIndex, const Animation* animat
 
 TrackEntry* AnimationState::addAnimation(int trackIndex, std::string_view name, bool loop,
                                          float delay) {
-  const Animation* animation = data_->getSkeletonData().findAnimation(name);
-  if (animation == nullptr) {
-    logWarning("skeleton %s: no animation \"%s\"", data_->getSkeletonData().getName().c_str(),
-               std::string(name).c_str());
-    return nullptr;
-  }
-  return addAnimation(trackIndex, animation, loop, delay);
+  return addAnimation(trackIndex, findAnimation(name), loop, delay);
 }
 
 TrackEntry* AnimationState::addAnimation(int trackIndex, const Animation* animation, bool loop,
@@ -167,26 +164,24 @@ void AnimationState::setCurrent(int trackIndex, TrackEntry* entry, bool interrup
   queue(EventType::Start, entry);
 }
 
-void AnimationState::clearTrack(int trackIndex) {
-  if (trackIndex < 0 || static_cast<size_t>(trackIndex) >= tracks_.size()) return;
-  RefPtr<TrackEntry> current = tracks_[static_cast<size_t>(trackIndex)];
+void AnimationState::emptyTrack(size_t index) {
+  RefPtr<TrackEntry> current = tracks_[index];
   if (!current) return;
-  tracks_[static_cast<size_t>(trackIndex)] = nullptr;
+  tracks_[index] = nullptr;
   current->next_ = nullptr;
   for (TrackEntry* entry = current.get(); entry != nullptr; entry = entry->mixingFrom_.get())
     queueEnd(entry);
+}
+
+void AnimationState::clearTrack(int trackIndex) {
+  if (trackIndex < 0 || static_cast<size_t>(trackIndex) >= tracks_.size()) return;
+  emptyTrack(static_cast<size_t>(trackIndex));
   drain();
 }
 
 void AnimationState::clearTracks() {
-  for (size_t i = 0; i < tracks_.size(); ++i) {
-    RefPtr<TrackEntry> current = tracks_[i];
-    if (!current) continue;
-    tracks_[i] = nullptr;
-    current->next_ = nullptr;
-    for (TrackEntry* entry = current.get(); entry != nullptr; entry = entry->mixingFrom_.get())
-      queueEnd(entry);
-  }
+  for (size_t i = 0; i < tracks_.size(); ++i)
+    emptyTrack(i);
   drain();
 }
 

@@ -76,6 +76,10 @@ class AnimationState {
   };
 
   bool checkTrack(int trackIndex, const char* what) const;
+  /// Takes the track's entries off it and queues their ends (delivered by the next drain).
+  void emptyTrack(size_t index);
+  /// The skeleton's animation of that name; null (logged) when there is none.
+  const Animation* findAnimation(std::string_view name) const;
   RefPtr<TrackEntry> newEntry(int trackIndex, const Animation* animation, bool loop,
                               const TrackEntry* last);
   void setCurrent(int trackIndex, TrackEntry* entry, bool interrupt);

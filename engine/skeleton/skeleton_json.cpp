@@ -112,13 +112,19 @@ class SkeletonJsonReader {
 
   // typed members: a missing member gives the default, a member of the wrong type fails
 
-  bool number(const Json& obj, const char* key, float def, float* out, const std::string& where) {
+  // The member, or null when it is missing or written as null.
+  static const Json* member(const Json& obj, const char* key) {
     auto it = obj.FindMember(key);
-    if (it == obj.MemberEnd() || it->value.IsNull()) {
+    return it == obj.MemberEnd() || it->value.IsNull() ? nullptr : &it->value;
+  }
+
+  bool number(const Json& obj, const char* key, float def, float* out, const std::string& where) {
+    const Json* value = member(obj, key);
+    if (value == nullptr) {
       *out = def;
       return true;
     }
-    return toFloat(it->value, out, at(where, key));
+    return toFloat(*value, out, at(where, key));
   }
 
   bool toFloat(const Json& v, float* out, const std::string& where) {
@@ -130,12 +136,12 @@ class SkeletonJsonReader {
   }
 
   bool integer(const Json& obj, const char* key, int def, int* out, const std::string& where) {
-    auto it = obj.FindMember(key);
-    if (it == obj.MemberEnd() || it->value.IsNull()) {
+    const Json* value = member(obj, key);
+    if (value == nullptr) {
       *out = def;
       return true;
     }
-    return toInt(it->value, out, at(where, key));
+    return toInt(*value, out, at(where, key));
   }
 
   bool toInt(const Json& v, int* out, const std::string& where) {
@@ -154,25 +160,25 @@ class SkeletonJsonReader {
   }
 
   bool boolean(const Json& obj, const char* key, bool def, bool* out, const std::string& where) {
-    auto it = obj.FindMember(key);
-    if (it == obj.MemberEnd() || it->value.IsNull()) {
+    const Json* value = member(obj, key);
+    if (value == nullptr) {
       *out = def;
       return true;
     }
-    if (!it->value.IsBool()) return failAt(at(where, key), "is not a boolean");
-    *out = it->value.GetBool();
+    if (!value->IsBool()) return failAt(at(where, key), "is not a boolean");
+    *out = value->GetBool();
     return true;
   }
 
   bool string(const Json& obj, const char* key, const std::string& def, std::string* out,
               const std::string& where) {
-    auto it = obj.FindMember(key);
-    if (it == obj.MemberEnd() || it->value.IsNull()) {
+    const Json* value = member(obj, key);
+    if (value == nullptr) {
       *out = def;
       return true;
     }
-    if (!it->value.IsString()) return failAt(at(where, key), "is not a string");
-    *out = std::string(it->value.GetString(), it->value.GetStringLength());
+    if (!value->IsString()) return failAt(at(where, key), "is not a string");
+    *out = nameOf(*value);
     return true;
   }
 
@@ -204,20 +210,14 @@ class SkeletonJsonReader {
   // A member that, when present, must be an object / an array.
   bool optionalObject(const Json& obj, const char* key, const Json** out,
                       const std::string& where) {
-    *out = nullptr;
-    auto it = obj.FindMember(key);
-    if (it == obj.MemberEnd() || it->value.IsNull()) return true;
-    if (!it->value.IsObject()) return failAt(at(where, key), "is not an object");
-    *out = &it->value;
+    *out = member(obj, key);
+    if (*out != nullptr && !(*out)->IsObject()) return failAt(at(where, key), "is not an object");
     return true;
   }
 
   bool optionalArray(const Json& obj, const char* key, const Json** out, const std::string& where) {
-    *out = nullptr;
-    auto it = obj.FindMember(key);
-    if (it == obj.MemberEnd() || it->value.IsNull()) return true;
-    if (!it->value.IsArray()) return failAt(at(where, key), "is not an array");
-    *out = &it->value;
+    *out = member(obj, key);
+    if (*out != nullptr && !(*out)->IsArray()) return failAt(at(where, key), "is not an array");
     return true;
   }
 
@@ -370,9 +370,9 @@ class SkeletonJsonReader {
   }
 
   bool readSkins(const Json& doc) {
-    auto it = doc.FindMember("skins");
-    if (it == doc.MemberEnd() || it->value.IsNull()) return checkSetupAttachments();
-    const Json& skins = it->value;
+    const Json* found = member(doc, "skins");
+    if (found == nullptr) return checkSetupAttachments();
+    const Json& skins = *found;
     if (skins.IsObject()) {
       // The older form: skin name -> slots.
       for (auto s = skins.MemberBegin(); s != skins.MemberEnd(); ++s) {
@@ -720,12 +720,12 @@ class SkeletonJsonReader {
   // keys
 
   bool readCurve(const Json& key, Curve* out, const std::string& where) {
-    auto it = key.FindMember("curve");
-    if (it == key.MemberEnd() || it->value.IsNull()) {
+    const Json* found = member(key, "curve");
+    if (found == nullptr) {
       *out = Curve::linear();
       return true;
     }
-    const Json& curve = it->value;
+    const Json& curve = *found;
     if (curve.IsString()) {
       std::string text = nameOf(curve);
       if (text == "stepped") {
@@ -770,6 +770,15 @@ class SkeletonJsonReader {
     return true;
   }
 
+  // As readKeyTimes, for a timeline that cannot use keys out of order: then `*ordered` is
+  // false and the timeline is skipped with a note.
+  bool readOrderedKeyTimes(const Json& keys, std::vector<float>* times, const std::string& where,
+                           bool* ordered) {
+    if (!readKeyTimes(keys, times, where, ordered)) return false;
+    if (!*ordered) note(where + ": keys out of time order; timeline skipped");
+    return true;
+  }
+
   // Reads a numeric timeline: `valueKeys` name the values of each key (with their defaults).
   template <class T, size_t N>
   bool readCurveKeys(const Json& keys, std::unique_ptr<T> timeline,
@@ -777,11 +786,8 @@ class SkeletonJsonReader {
                      const std::string& where) {
     std::vector<float> times;
     bool ordered = true;
-    if (!readKeyTimes(keys, &times, where, &ordered)) return false;
-    if (!ordered) {
-      note(where + ": keys out of time order; timeline skipped");
-      return true;
-    }
+    if (!readOrderedKeyTimes(keys, &times, where, &ordered)) return false;
+    if (!ordered) return true;
     for (rapidjson::SizeType i = 0; i < keys.Size(); ++i) {
       const Json& key = keys[i];
       const std::string keyWhere = where + "[" + std::to_string(i) + "]";
@@ -805,11 +811,8 @@ class SkeletonJsonReader {
   bool readColorKeys(const Json& keys, int slotIndex, const std::string& where) {
     std::vector<float> times;
     bool ordered = true;
-    if (!readKeyTimes(keys, &times, where, &ordered)) return false;
-    if (!ordered) {
-      note(where + ": keys out of time order; timeline skipped");
-      return true;
-    }
+    if (!readOrderedKeyTimes(keys, &times, where, &ordered)) return false;
+    if (!ordered) return true;
     auto timeline =
         std::make_unique<ColorTimeline>(static_cast<int>(keys.Size()), boneCount(), slotIndex);
     for (rapidjson::SizeType i = 0; i < keys.Size(); ++i) {
@@ -829,11 +832,8 @@ class SkeletonJsonReader {
   bool readAttachmentKeys(const Json& keys, int slotIndex, const std::string& where) {
     std::vector<float> times;
     bool ordered = true;
-    if (!readKeyTimes(keys, &times, where, &ordered)) return false;
-    if (!ordered) {
-      note(where + ": keys out of time order; timeline skipped");
-      return true;
-    }
+    if (!readOrderedKeyTimes(keys, &times, where, &ordered)) return false;
+    if (!ordered) return true;
     std::vector<std::pair<float, std::string>> frames;
     for (rapidjson::SizeType i = 0; i < keys.Size(); ++i) {
       std::string name;
@@ -896,11 +896,8 @@ class SkeletonJsonReader {
   bool readDrawOrderKeys(const Json& keys, const std::string& where) {
     std::vector<float> times;
     bool ordered = true;
-    if (!readKeyTimes(keys, &times, where, &ordered)) return false;
-    if (!ordered) {
-      note(where + ": keys out of time order; timeline skipped");
-      return true;
-    }
+    if (!readOrderedKeyTimes(keys, &times, where, &ordered)) return false;
+    if (!ordered) return true;
     size_t slotCount = data_->slots_.size();
     std::vector<std::pair<float, std::vector<int>>> frames;
     for (rapidjson::SizeType i = 0; i < keys.Size(); ++i) {
@@ -978,89 +975,86 @@ class SkeletonJsonReader {
     return true;
   }
 
+  // Reads the timelines under `map[key]`: one object per bone or slot (`what`), named by its
+  // member name. `find` gives its index (-1: not found, its timelines skipped with a note);
+  // `readTimeline(index, kind, keys, where)` reads one of its timelines.
+  template <class Find, class ReadTimeline>
+  bool readTimelineGroups(const Json& map, const char* key, const char* what,
+                          const std::string& where, Find find, ReadTimeline readTimeline) {
+    const Json* groups = nullptr;
+    if (!optionalObject(map, key, &groups, where)) return false;
+    if (groups == nullptr) return true;
+    for (auto g = groups->MemberBegin(); g != groups->MemberEnd(); ++g) {
+      std::string name = nameOf(g->name);
+      const std::string groupWhere = where + " " + what + " \"" + name + "\"";
+      if (!g->value.IsObject()) return failAt(groupWhere, "is not an object");
+      int index = find(name);
+      if (index < 0) {
+        note(groupWhere + " not found; its timelines are skipped");
+        continue;
+      }
+      for (auto t = g->value.MemberBegin(); t != g->value.MemberEnd(); ++t) {
+        std::string kind = nameOf(t->name);
+        if (!readTimeline(index, kind, t->value, groupWhere + " \"" + kind + "\"")) return false;
+      }
+    }
+    return true;
+  }
+
   bool readAnimation(const std::string& name, const Json& map) {
     const std::string where = "animation \"" + name + "\"";
     if (!map.IsObject()) return failAt(where, "is not an object");
     timelines_.clear();
     duration_ = 0.0f;
 
-    const Json* bones = nullptr;
-    if (!optionalObject(map, "bones", &bones, where)) return false;
-    if (bones != nullptr) {
-      for (auto b = bones->MemberBegin(); b != bones->MemberEnd(); ++b) {
-        std::string boneName = nameOf(b->name);
-        const std::string boneWhere = where + " bone \"" + boneName + "\"";
-        if (!b->value.IsObject()) return failAt(boneWhere, "is not an object");
-        int bone = data_->findBoneIndex(boneName);
-        if (bone < 0) {
-          note(boneWhere + " not found; its timelines are skipped");
-          continue;
-        }
-        for (auto t = b->value.MemberBegin(); t != b->value.MemberEnd(); ++t) {
-          std::string kind = nameOf(t->name);
-          const std::string tWhere = boneWhere + " \"" + kind + "\"";
-          int frames = t->value.IsArray() ? static_cast<int>(t->value.Size()) : 0;
-          bool ok = true;
-          if (kind == "rotate") {
-            static constexpr std::pair<const char*, float> kKeys[] = {{"angle", 0.0f}};
-            ok = readCurveKeys(t->value, std::make_unique<RotateTimeline>(frames, bone), kKeys,
-                               1.0f, tWhere);
-          } else if (kind == "translate") {
-            static constexpr std::pair<const char*, float> kKeys[] = {{"x", 0.0f}, {"y", 0.0f}};
-            ok = readCurveKeys(t->value, std::make_unique<TranslateTimeline>(frames, bone), kKeys,
-                               scale_, tWhere);
-          } else if (kind == "scale") {
-            static constexpr std::pair<const char*, float> kKeys[] = {{"x", 1.0f}, {"y", 1.0f}};
-            ok = readCurveKeys(t->value, std::make_unique<ScaleTimeline>(frames, bone), kKeys, 1.0f,
-                               tWhere);
-          } else if (kind == "shear") {
-            static constexpr std::pair<const char*, float> kKeys[] = {{"x", 0.0f}, {"y", 0.0f}};
-            ok = readCurveKeys(t->value, std::make_unique<ShearTimeline>(frames, bone), kKeys, 1.0f,
-                               tWhere);
-          } else {
-            note(tWhere + ": timeline kind not supported; skipped");
-          }
-          if (!ok) return false;
-        }
+    auto boneTimeline = [this](int bone, const std::string& kind, const Json& keys,
+                               const std::string& tWhere) {
+      int frames = keys.IsArray() ? static_cast<int>(keys.Size()) : 0;
+      if (kind == "rotate") {
+        static constexpr std::pair<const char*, float> kKeys[] = {{"angle", 0.0f}};
+        return readCurveKeys(keys, std::make_unique<RotateTimeline>(frames, bone), kKeys, 1.0f,
+                             tWhere);
       }
-    }
-
-    const Json* slots = nullptr;
-    if (!optionalObject(map, "slots", &slots, where)) return false;
-    if (slots != nullptr) {
-      for (auto s = slots->MemberBegin(); s != slots->MemberEnd(); ++s) {
-        std::string slotName = nameOf(s->name);
-        const std::string slotWhere = where + " slot \"" + slotName + "\"";
-        if (!s->value.IsObject()) return failAt(slotWhere, "is not an object");
-        int slot = data_->findSlotIndex(slotName);
-        if (slot < 0) {
-          note(slotWhere + " not found; its timelines are skipped");
-          continue;
-        }
-        for (auto t = s->value.MemberBegin(); t != s->value.MemberEnd(); ++t) {
-          std::string kind = nameOf(t->name);
-          const std::string tWhere = slotWhere + " \"" + kind + "\"";
-          bool ok = true;
-          if (kind == "attachment") {
-            ok = readAttachmentKeys(t->value, slot, tWhere);
-          } else if (kind == "color" || kind == "rgba") {
-            ok = readColorKeys(t->value, slot, tWhere);
-          } else {
-            note(tWhere + ": timeline kind not supported; skipped");
-          }
-          if (!ok) return false;
-        }
+      if (kind == "translate") {
+        static constexpr std::pair<const char*, float> kKeys[] = {{"x", 0.0f}, {"y", 0.0f}};
+        return readCurveKeys(keys, std::make_unique<TranslateTimeline>(frames, bone), kKeys, scale_,
+                             tWhere);
       }
-    }
+      if (kind == "scale") {
+        static constexpr std::pair<const char*, float> kKeys[] = {{"x", 1.0f}, {"y", 1.0f}};
+        return readCurveKeys(keys, std::make_unique<ScaleTimeline>(frames, bone), kKeys, 1.0f,
+                             tWhere);
+      }
+      if (kind == "shear") {
+        static constexpr std::pair<const char*, float> kKeys[] = {{"x", 0.0f}, {"y", 0.0f}};
+        return readCurveKeys(keys, std::make_unique<ShearTimeline>(frames, bone), kKeys, 1.0f,
+                             tWhere);
+      }
+      note(tWhere + ": timeline kind not supported; skipped");
+      return true;
+    };
+    auto slotTimeline = [this](int slot, const std::string& kind, const Json& keys,
+                               const std::string& tWhere) {
+      if (kind == "attachment") return readAttachmentKeys(keys, slot, tWhere);
+      if (kind == "color" || kind == "rgba") return readColorKeys(keys, slot, tWhere);
+      note(tWhere + ": timeline kind not supported; skipped");
+      return true;
+    };
+    if (!readTimelineGroups(
+            map, "bones", "bone", where,
+            [this](const std::string& bone) { return data_->findBoneIndex(bone); }, boneTimeline) ||
+        !readTimelineGroups(
+            map, "slots", "slot", where,
+            [this](const std::string& slot) { return data_->findSlotIndex(slot); }, slotTimeline))
+      return false;
 
     for (const char* unsupported : {"ik", "transform", "path", "deform", "ffd"}) {
       if (map.HasMember(unsupported))
         note(where + ": \"" + unsupported + "\" timelines are not supported; skipped");
     }
 
-    auto events = map.FindMember("events");
-    if (events != map.MemberEnd() && !events->value.IsNull() &&
-        !readEventKeys(events->value, where + " \"events\""))
+    if (const Json* events = member(map, "events");
+        events != nullptr && !readEventKeys(*events, where + " \"events\""))
       return false;
 
     auto drawOrder = map.FindMember("drawOrder");

@@ -1,9 +1,7 @@
 // AlphaFrame.
 #include "engine/timeline/alpha_frame.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "engine/base/color.h"
 #include "engine/scene/node.h"
 
 namespace engine::timeline {
@@ -27,8 +25,7 @@ void AlphaFrame::applyValue(Node* node) {
 
 void AlphaFrame::tweenValue(Node* node, const Frame& next, float percent) {
   const auto& to = static_cast<const AlphaFrame&>(next);
-  float value = static_cast<float>(alpha_) + (static_cast<float>(to.alpha_) - alpha_) * percent;
-  node->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)));
+  node->setOpacity(mixChannel(alpha_, to.alpha_, percent));
 }
 
 }  // namespace engine::timeline

@@ -1,9 +1,6 @@
 // ColorFrame.
 #include "engine/timeline/color_frame.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/scene/node.h"
 
 namespace engine::timeline {
@@ -27,12 +24,9 @@ void ColorFrame::applyValue(Node* node) {
 
 void ColorFrame::tweenValue(Node* node, const Frame& next, float percent) {
   const auto& to = static_cast<const ColorFrame&>(next);
-  auto channel = [percent](uint8_t from, uint8_t target) {
-    float value = static_cast<float>(from) + (static_cast<float>(target) - from) * percent;
-    return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
-  };
-  node->setColor(Color3B{channel(color_.r, to.color_.r), channel(color_.g, to.color_.g),
-                         channel(color_.b, to.color_.b)});
+  node->setColor(Color3B{mixChannel(color_.r, to.color_.r, percent),
+                         mixChannel(color_.g, to.color_.g, percent),
+                         mixChannel(color_.b, to.color_.b, percent)});
 }
 
 }  // namespace engine::timeline

@@ -24,10 +24,6 @@ constexpr float kKeyPointTurn = 5.0f;
 // ... over more than this many points.
 constexpr float kKeyPointLength = 10.0f;
 
-float randomUnit() {
-  return static_cast<float>(ZRUtils::randomInt(1 << 24)) / 16777216.0f;
-}
-
 }  // namespace
 
 ZRCanvas* ZRCanvas::create(float width, float height) {
@@ -181,9 +177,9 @@ void ZRCanvas::clearWithRandomColor() {
     clear(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
     return;
   }
-  float r = randomUnit();
-  float g = randomUnit();
-  float b = randomUnit();
+  float r = ZRUtils::randomUnit();
+  float g = ZRUtils::randomUnit();
+  float b = ZRUtils::randomUnit();
   clear(r, g, b, 1.0f);
 }
 

@@ -38,11 +38,6 @@ int floorMod(int n, int d) {
   return m < 0 ? m + d : m;
 }
 
-// A uniform number in [0, 1) from the game's random generator.
-float randomUnit() {
-  return static_cast<float>(ZRUtils::randomInt(1 << 24)) / 16777216.0f;
-}
-
 uint8_t channelBetween(uint8_t a, uint8_t b, int counter, int steps) {
   int value = a + (b - a) * counter / steps;
   return static_cast<uint8_t>(std::clamp(value, 0, 255));
@@ -336,7 +331,8 @@ void ZRPen::visitStamp(const Vec2& position, const Vec2& from, const Vec2& to) {
     // atan2 of two zeros is 0: coincident points give no turn, never NaN.
     sprite->setRotation(-ZRUtils::radianToDegree(std::atan2(d.y, d.x)));
   }
-  if (sizeMin_ != sizeMax_) sprite->setScale(sizeMin_ + randomUnit() * (sizeMax_ - sizeMin_));
+  if (sizeMin_ != sizeMax_)
+    sprite->setScale(sizeMin_ + ZRUtils::randomUnit() * (sizeMax_ - sizeMin_));
 
   if (stampObserver_) {
     ZRPenStamp stamp;

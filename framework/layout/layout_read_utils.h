@@ -1,12 +1,14 @@
 // Small readings the layout readers share: bytes, colours, the two-decimal numbers of
-// version-2 files.
+// version-2 files, file names.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "engine/base/color.h"
 #include "engine/base/vec2.h"
+#include "engine/platform/file_utils.h"
 #include "engine/scene/node.h"
 #include "framework/layout/zr_json.h"
 
@@ -44,6 +46,13 @@ inline float twoDecimalsOf(const ZRJson* json, const char* key, float fallback) 
   const ZRJson* value = json != nullptr ? json->get(key) : nullptr;
   if (value == nullptr || !(value->isNumber() || value->isBool())) return fallback;
   return twoDecimals(value->floatValue());
+}
+
+/// The full path the file utilities find for `file`, or `file` itself when they find none (so
+/// that the reader, the preloader and the timeline name a file the same way). Any thread.
+inline std::string fullPathOrName(const std::string& file) {
+  std::string full = engine::FileUtils::shared().fullPathForFilename(file);
+  return full.empty() ? file : full;
 }
 
 /// Colour and opacity are set only when they change: each change recolours the node and,

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "engine/platform/file_utils.h"
 #include "engine/timeline/alpha_frame.h"
 #include "engine/timeline/anchor_point_frame.h"
 #include "engine/timeline/color_frame.h"
@@ -216,9 +215,7 @@ Frame* ZRActionTimeline::readTextureFrame(const ZRJson* json) {
   const ZRJson* texture = json->get("TextureFile");
   if (texture == nullptr) return frame;
   if (std::string_view(texture->getString("Type", "")) == "Normal") {
-    std::string path = texture->getString("Path", "");
-    std::string full = engine::FileUtils::shared().fullPathForFilename(path);
-    frame->setTextureName(full.empty() ? path : full);
+    frame->setTextureName(layout_read::fullPathOrName(texture->getString("Path", "")));
   } else {
     frame->setTextureName(texture->getString("Plist", ""));
   }

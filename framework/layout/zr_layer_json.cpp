@@ -187,12 +187,11 @@ void ZRLayerJson::registerNode(const std::string& key, Node* node) {
   addSubNode(key, node);
 }
 
-void ZRLayerJson::dropEntriesOfSubtree(const Node* node) {
+void ZRLayerJson::dropEntriesIf(const std::function<bool(const Node*)>& drop) {
   size_t out = 0;
   for (size_t i = 0; i < subNodes_.size(); ++i) {
     Node* entry = subNodes_[i].get();
-    // Entries of nodes that are already gone go too.
-    if (entry == nullptr || isInSubtree(entry, node)) continue;
+    if (entry == nullptr || drop(entry)) continue;
     if (out != i) {
       subKeys_[out] = std::move(subKeys_[i]);
       subNodes_[out] = subNodes_[i];
@@ -201,6 +200,25 @@ void ZRLayerJson::dropEntriesOfSubtree(const Node* node) {
   }
   subKeys_.resize(out);
   subNodes_.resize(out);
+}
+
+void ZRLayerJson::dropEntriesOfSubtree(const Node* node) {
+  // Entries of nodes that are already gone go too.
+  dropEntriesIf([node](const Node* entry) { return isInSubtree(entry, node); });
+}
+
+void ZRLayerJson::alignVerticalListToTop(Node* list) {
+  if (list->getChildren().empty()) return;
+  Node* first = list->getChildren().front().get();
+  float top =
+      first->getPositionY() + first->getContentSize().height * (1.0f - first->getAnchorPoint().y);
+  float height = list->getContentSize().height;
+  if (!(top > height)) return;
+  float shift = top - height;
+  for (const auto& child : list->getChildren()) {
+    child->setPositionY(child->getPositionY() - shift);
+    if (ZRBase* base = ZRBase::convertToZRBase(child.get())) base->saveCurrentPosition();
+  }
 }
 
 void ZRLayerJson::removeSubNode(const std::string& key, bool cleanup) {
@@ -243,17 +261,7 @@ void ZRLayerJson::replaceSubNode(const std::string& key, Node* node, bool copyPr
   }
   subNodes_[static_cast<size_t>(index)] = replacement.get();
   // Compact away the dropped entries (the replaced one now holds the new node).
-  size_t out = 0;
-  for (size_t i = 0; i < subNodes_.size(); ++i) {
-    if (subNodes_[i].get() == nullptr) continue;
-    if (out != i) {
-      subKeys_[out] = std::move(subKeys_[i]);
-      subNodes_[out] = subNodes_[i];
-    }
-    ++out;
-  }
-  subKeys_.resize(out);
-  subNodes_.resize(out);
+  dropEntriesIf([](const Node*) { return false; });
 }
 
 ZRBase* ZRLayerJson::setSubNodeOnClick(const std::string& key, ZRTouchCallback callback,

@@ -173,6 +173,11 @@ class ZRLayerJson : public ZRLayer {
   void registerNode(const std::string& key, engine::Node* node);
   /// Drops the entries of `node` and of every registered node under it.
   void dropEntriesOfSubtree(const engine::Node* node);
+  /// Drops the entries whose node is gone or matches `drop`, keeping the order of the rest.
+  void dropEntriesIf(const std::function<bool(const engine::Node*)>& drop);
+  /// A vertical list starts at its top: moves the items of `list` down when its first item sticks
+  /// out above it (and saves their positions).
+  static void alignVerticalListToTop(engine::Node* list);
 
   std::string jsonFileName_;
   // Parallel, in registration order. The nodes belong to the tree; the registry only watches

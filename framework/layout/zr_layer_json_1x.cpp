@@ -122,6 +122,16 @@ engine::ActionInterval* easeOf(engine::ActionInterval* action, int tweenType) {
   }
 }
 
+/// Whether the file lists sprite-frame sheets ("textures") with one picture each
+/// ("texturesPng"), which makes its pictures sprite-frame names; gives both arrays.
+bool spriteFrameSheetsOf(const ZRJson* json, const ZRJson** sheets, const ZRJson** pictures) {
+  *sheets = json->get("textures");
+  *pictures = json->get("texturesPng");
+  return *sheets != nullptr && *pictures != nullptr && (*sheets)->isArray() &&
+         (*pictures)->isArray() && (*sheets)->size() != 0 &&
+         (*sheets)->size() == (*pictures)->size();
+}
+
 /// A point measured from the anchor point of `parent` (its lower-left without a parent).
 engine::Vec2 fromParentAnchor(const Node* parent, float x, float y) {
   if (parent == nullptr) return {x, y};
@@ -177,12 +187,9 @@ bool ZRLayerJson1x::initFromJson(const ZRJson* json, const std::string& file) {
 }
 
 void ZRLayerJson1x::loadSpriteFrameSheets(const ZRJson* json, const std::string& file) {
-  const ZRJson* sheets = json->get("textures");
-  const ZRJson* pictures = json->get("texturesPng");
-  if (sheets == nullptr || pictures == nullptr || !sheets->isArray() || !pictures->isArray() ||
-      sheets->size() == 0 || sheets->size() != pictures->size()) {
-    return;
-  }
+  const ZRJson* sheets = nullptr;
+  const ZRJson* pictures = nullptr;
+  if (!spriteFrameSheetsOf(json, &sheets, &pictures)) return;
   const std::string folder = ZRUtils::getFilePath(file);
   for (size_t i = 0; i < sheets->size(); ++i) {
     const ZRJson* sheet = sheets->at(i);
@@ -275,20 +282,8 @@ Node* ZRLayerJson1x::readNode(const ZRJson* json, Node* self, int depth) {
     }
   }
 
-  if (kind == kJsonNodeListView && options->getInt("direction", 2) == 1 &&
-      !node->getChildren().empty()) {
-    // A vertical list starts at its top: move the items down when the first one sticks out.
-    Node* first = node->getChildren().front().get();
-    float top =
-        first->getPositionY() + first->getContentSize().height * (1.0f - first->getAnchorPoint().y);
-    float height = node->getContentSize().height;
-    if (top > height) {
-      float shift = top - height;
-      for (const auto& child : node->getChildren()) {
-        child->setPositionY(child->getPositionY() - shift);
-        if (ZRBase* base = ZRBase::convertToZRBase(child.get())) base->saveCurrentPosition();
-      }
-    }
+  if (kind == kJsonNodeListView && options->getInt("direction", 2) == 1) {
+    alignVerticalListToTop(node.get());
   }
 
   readJsonNodeCompleted(name, node.get());
@@ -614,10 +609,9 @@ void ZRLayerJson1x::collectResources(const ZRJson* json, const std::string& file
                                      PreloadJsonResourceInfo* info) {
   if (json == nullptr || info == nullptr || !json->isObject()) return;
   bool spriteFrameMode = false;
-  const ZRJson* sheets = json->get("textures");
-  const ZRJson* pictures = json->get("texturesPng");
-  if (sheets != nullptr && pictures != nullptr && sheets->isArray() && pictures->isArray() &&
-      sheets->size() != 0 && sheets->size() == pictures->size()) {
+  const ZRJson* sheets = nullptr;
+  const ZRJson* pictures = nullptr;
+  if (spriteFrameSheetsOf(json, &sheets, &pictures)) {
     spriteFrameMode = true;
     const std::string folder = ZRUtils::getFilePath(file);
     for (const ZRJson& picture : pictures->children()) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
-#include "engine/platform/file_utils.h"
 #include "engine/render/label.h"
 #include "engine/render/particle_system_quad.h"
 #include "engine/render/scale9_sprite.h"
@@ -24,6 +23,7 @@
 
 using engine::Node;
 using layout_read::clampByte;
+using layout_read::fullPathOrName;
 using layout_read::twoDecimalsOf;
 
 namespace {
@@ -75,11 +75,6 @@ engine::BlendFunc blendOf(const ZRJson* json, const char* key) {
 bool hasSpriteOptions(int kind) {
   return kind == kJsonNodeSprite || kind == kJsonNodeImageView || kind == kJsonNodeButton ||
          kind == kJsonNodeSkeleton;
-}
-
-std::string fullPathOrName(const std::string& file) {
-  std::string full = engine::FileUtils::shared().fullPathForFilename(file);
-  return full.empty() ? file : full;
 }
 
 }  // namespace
@@ -283,20 +278,8 @@ Node* ZRLayerJson2x::readNode(const ZRJson* json, Node* self) {
   }
 
   if (kind == kJsonNodeListView && !layoutOnly &&
-      std::string_view(json->getString("DirectionType", "")) == "Vertical" &&
-      !node->getChildren().empty()) {
-    // A vertical list starts at its top: move the items down when the first one sticks out.
-    Node* first = node->getChildren().front().get();
-    float top =
-        first->getPositionY() + first->getContentSize().height * (1.0f - first->getAnchorPoint().y);
-    float height = node->getContentSize().height;
-    if (top > height) {
-      float shift = top - height;
-      for (const auto& child : node->getChildren()) {
-        child->setPositionY(child->getPositionY() - shift);
-        if (ZRBase* base = ZRBase::convertToZRBase(child.get())) base->saveCurrentPosition();
-      }
-    }
+      std::string_view(json->getString("DirectionType", "")) == "Vertical") {
+    alignVerticalListToTop(node.get());
   }
 
   if (!isRoot) readJsonNodeCompleted(name, node.get());
@@ -615,49 +598,41 @@ void ZRLayerJson2x::playAllAnimation(bool stopAll, bool loop, Node* target) {
   copy->gotoFrameAndPlay(0, loop);
 }
 
-void ZRLayerJson2x::playAnimation(const std::string& name, bool stopAll, bool loop, Node* target) {
-  if (name.empty()) {
-    playAllAnimation(stopAll, loop, target);
-    return;
-  }
-  if (!timeline_) return;
-  if (!timeline_->isAnimationInfoExists(name)) {
-    engine::logWarning("layout %s: there is no animation \"%s\"", jsonFileName_.c_str(),
-                       name.c_str());
-    return;
-  }
-  engine::RefPtr<ZRActionTimeline> copy = startCopy(stopAll, target);
-  (target != nullptr ? target : this)->runAction(copy.get());
-  copy->play(name, loop);
+bool ZRLayerJson2x::hasRange(const std::string& name) const {
+  if (!timeline_) return false;
+  if (timeline_->isAnimationInfoExists(name)) return true;
+  engine::logWarning("layout %s: there is no animation \"%s\"", jsonFileName_.c_str(),
+                     name.c_str());
+  return false;
 }
 
-ZRActionTimeline* ZRLayerJson2x::playAnimationOnly(const std::string& name, bool stopAll, bool loop,
-                                                   Node* target) {
+ZRActionTimeline* ZRLayerJson2x::playRange(const std::string& name, bool stopAll, bool loop,
+                                           Node* target, bool onlyRange) {
   if (name.empty()) {
     playAllAnimation(stopAll, loop, target);
     return nullptr;
   }
-  if (!timeline_) return nullptr;
-  if (!timeline_->isAnimationInfoExists(name)) {
-    engine::logWarning("layout %s: there is no animation \"%s\"", jsonFileName_.c_str(),
-                       name.c_str());
-    return nullptr;
-  }
+  if (!hasRange(name)) return nullptr;
   engine::RefPtr<ZRActionTimeline> copy = startCopy(stopAll, target);
-  copy->removeOtherAnimationTimeline(name);
+  if (onlyRange) copy->removeOtherAnimationTimeline(name);
   (target != nullptr ? target : this)->runAction(copy.get());
   copy->play(name, loop);
   return copy.get();
 }
 
+void ZRLayerJson2x::playAnimation(const std::string& name, bool stopAll, bool loop, Node* target) {
+  playRange(name, stopAll, loop, target, false);
+}
+
+ZRActionTimeline* ZRLayerJson2x::playAnimationOnly(const std::string& name, bool stopAll, bool loop,
+                                                   Node* target) {
+  return playRange(name, stopAll, loop, target, true);
+}
+
 ZRActionTimeline* ZRLayerJson2x::playAnimationRelative(Node* target, const std::string& name,
                                                        bool stopAll, bool loop) {
   if (!timeline_ || target == nullptr) return nullptr;
-  if (!name.empty() && !timeline_->isAnimationInfoExists(name)) {
-    engine::logWarning("layout %s: there is no animation \"%s\"", jsonFileName_.c_str(),
-                       name.c_str());
-    return nullptr;
-  }
+  if (!name.empty() && !hasRange(name)) return nullptr;
   engine::RefPtr<Node> keep(target);
   if (stopAll) target->stopAllActions();
   engine::RefPtr<ZRActionTimeline> copy = timeline_->clone();

@@ -100,6 +100,12 @@ class ZRLayerJson2x : public ZRLayerJson {
   /// Runs a copy of the master on `target` (null: this layer) and returns it; null without a
   /// master.
   ZRActionTimeline* startCopy(bool stopAll, engine::Node* target);
+  /// Whether the master has the named range; logged when there is a master without it.
+  bool hasRange(const std::string& name) const;
+  /// Plays the named range on a copy (only its tracks with `onlyRange`) and returns the copy;
+  /// an empty name plays the whole timeline and gives null.
+  ZRActionTimeline* playRange(const std::string& name, bool stopAll, bool loop,
+                              engine::Node* target, bool onlyRange);
   /// Whether the layer options made a background (for scroll layers).
   bool addLayerBackground(const ZRJson* json, engine::Node* node);
 };

@@ -12,20 +12,14 @@
 #include "engine/render/texture_cache.h"
 #include "engine/scheduler/scheduler.h"
 #include "engine/skeleton/atlas.h"
+#include "framework/layout/layout_read_utils.h"
 #include "framework/layout/zr_json.h"
 #include "framework/layout/zr_layer_json.h"
 #include "framework/layout/zr_layer_json_1x.h"
 #include "framework/layout/zr_layer_json_2x.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
 
-namespace {
-
-std::string fullPathOrName(const std::string& file) {
-  std::string full = engine::FileUtils::shared().fullPathForFilename(file);
-  return full.empty() ? file : full;
-}
-
-}  // namespace
+using layout_read::fullPathOrName;
 
 ZRLayerJsonPreload* ZRLayerJsonPreload::getInstance() {
   // The preloader lives for the process. At exit only its workers are stopped and joined; the

@@ -19,6 +19,7 @@
 #include "engine/skeleton/region_attachment.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/skeleton/skeleton_json.h"
+#include "engine/skeleton/skeleton_math.h"
 #include "engine/skeleton/slot.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
 
@@ -29,8 +30,6 @@ using engine::skeleton::RegionAttachment;
 using engine::skeleton::Slot;
 
 namespace {
-
-constexpr float kRadiansPerDegree = 0.017453292f;
 
 const RegionAttachment* asRegion(const engine::skeleton::Attachment* attachment) {
   if (attachment == nullptr || attachment->getType() != engine::skeleton::AttachmentType::Region)
@@ -236,12 +235,6 @@ void ZRSkeletonAnimation::onAnimationStateEvent(engine::skeleton::TrackEntry* en
   }
 }
 
-void ZRSkeletonAnimation::onTrackEntryEvent(engine::skeleton::TrackEntry* entry,
-                                            engine::skeleton::EventType type,
-                                            const engine::skeleton::Event* event, int loopCount) {
-  SkeletonNode::onTrackEntryEvent(entry, type, event, loopCount);
-}
-
 // ---------------------------------------------------------------- slot opacity and fades
 
 void ZRSkeletonAnimation::setSlotOpacity(const std::string& slotName, int opacity) {
@@ -292,12 +285,6 @@ void ZRSkeletonAnimation::updateFades(float dt) {
 }
 
 // ---------------------------------------------------------------- slot pictures
-
-ZRSkeletonAnimation::SlotReplacement* ZRSkeletonAnimation::findReplacement(const Slot* slot) {
-  for (auto& replacement : replacements_)
-    if (replacement.slot == slot) return &replacement;
-  return nullptr;
-}
 
 void ZRSkeletonAnimation::dropReplacement(const Slot* slot) {
   auto it = std::find_if(replacements_.begin(), replacements_.end(),
@@ -436,8 +423,8 @@ bool ZRSkeletonAnimation::getSlotInfo(Slot* slot, Vec2* anchor, Vec2* position, 
   const RegionAttachment* region = asRegion(slot->getAttachment());
   if (region == nullptr) return false;
   if (anchor != nullptr) {
-    float r = region->getRotation() * kRadiansPerDegree;
-    float c = std::cos(r), s = std::sin(r);
+    float c = engine::skeleton::cosDegrees(region->getRotation());
+    float s = engine::skeleton::sinDegrees(region->getRotation());
     float x = region->getX(), y = region->getY();
     float w = region->getWidth() * region->getScaleX();
     float h = region->getHeight() * region->getScaleY();
@@ -499,28 +486,26 @@ void ZRSkeletonAnimation::updateBindings() {
   // Nodes that are gone are forgotten (bindings do not keep their nodes).
   std::erase_if(bindings_, [](const BoneBinding& b) { return b.node.get() == nullptr; });
   if (bindings_.empty()) return;
-  // Rotation (clockwise) and scale of the skeleton node in world space.
-  float skeletonRotation = 0.0f, skeletonScaleX = 1.0f, skeletonScaleY = 1.0f;
-  for (Node* n = this; n != nullptr; n = n->getParent()) {
-    skeletonRotation += n->getRotation();
-    skeletonScaleX *= n->getScaleX();
-    skeletonScaleY *= n->getScaleY();
-  }
+  // Rotation (clockwise) and scale in world space of a node's own frame.
   struct Chain {
     Node* parent;
     float rotation, scaleX, scaleY;
   };
-  std::vector<Chain> chains;  // per parent of a bound node, once per frame
-  auto chainOf = [&chains](Node* parent) -> const Chain& {
-    for (const Chain& c : chains)
-      if (c.parent == parent) return c;
+  auto chainFrom = [](Node* parent) {
     Chain c{parent, 0.0f, 1.0f, 1.0f};
     for (Node* n = parent; n != nullptr; n = n->getParent()) {
       c.rotation += n->getRotation();
       c.scaleX *= n->getScaleX();
       c.scaleY *= n->getScaleY();
     }
-    chains.push_back(c);
+    return c;
+  };
+  const Chain skeletonChain = chainFrom(this);
+  std::vector<Chain> chains;  // per parent of a bound node, once per frame
+  auto chainOf = [&chains, &chainFrom](Node* parent) -> const Chain& {
+    for (const Chain& c : chains)
+      if (c.parent == parent) return c;
+    chains.push_back(chainFrom(parent));
     return chains.back();
   };
   // Positions are set as the loop goes: hold the nodes.
@@ -539,12 +524,12 @@ void ZRSkeletonAnimation::updateBindings() {
     const Chain& chain = chainOf(parent);
     if (b.followRotation) {
       // Bones turn counter-clockwise, nodes clockwise.
-      node->setRotation(b.rotationOffset - b.bone->getWorldRotationX() + skeletonRotation -
+      node->setRotation(b.rotationOffset - b.bone->getWorldRotationX() + skeletonChain.rotation -
                         chain.rotation);
     }
     if (b.followScale && chain.scaleX != 0.0f && chain.scaleY != 0.0f) {
-      node->setScaleX(b.bone->getWorldScaleX() * skeletonScaleX / chain.scaleX * b.scale);
-      node->setScaleY(b.bone->getWorldScaleY() * skeletonScaleY / chain.scaleY * b.scale);
+      node->setScaleX(b.bone->getWorldScaleX() * skeletonChain.scaleX / chain.scaleX * b.scale);
+      node->setScaleY(b.bone->getWorldScaleY() * skeletonChain.scaleY / chain.scaleY * b.scale);
     }
   }
 }

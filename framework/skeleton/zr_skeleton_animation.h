@@ -208,8 +208,6 @@ class ZRSkeletonAnimation : public engine::skeleton::SkeletonNode, public ZRBase
   /// Also records the started animation names.
   void onAnimationStateEvent(engine::skeleton::TrackEntry* entry, engine::skeleton::EventType type,
                              const engine::skeleton::Event* event, int loopCount) override;
-  void onTrackEntryEvent(engine::skeleton::TrackEntry* entry, engine::skeleton::EventType type,
-                         const engine::skeleton::Event* event, int loopCount) override;
 
  private:
   struct BoneBinding {
@@ -235,8 +233,6 @@ class ZRSkeletonAnimation : public engine::skeleton::SkeletonNode, public ZRBase
 
   static ZRSkeletonAnimation* createFrom(std::shared_ptr<const engine::skeleton::SkeletonData> data,
                                          ZRSkeletonData* holder, bool owns);
-  /// The slot's replacement, or null.
-  SlotReplacement* findReplacement(const engine::skeleton::Slot* slot);
   /// Frees the slot's replacement; empties the slot when it showed it.
   void dropReplacement(const engine::skeleton::Slot* slot);
   void updateBindings();

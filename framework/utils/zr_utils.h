@@ -236,6 +236,8 @@ class ZRUtils {
   static void randomize(long seed);
   /// 0 when n is 0, else the generator's next non-negative value modulo n.
   static int randomInt(int n);
+  /// A uniform number in [0, 1) from the same generator (24 bits of it).
+  static float randomUnit() { return static_cast<float>(randomInt(1 << 24)) / 16777216.0f; }
 
   // ---- file names and folders ----
 

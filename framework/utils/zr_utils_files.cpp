@@ -18,11 +18,6 @@ using zr_utils_detail::padNumber;
 
 namespace {
 
-/// Whether `name` ends with `suffix`, compared over the suffix's length at the end.
-bool nameEndsWith(std::string_view name, std::string_view suffix) {
-  return name.size() >= suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
-}
-
 /// A name the host listed that may be joined to a folder: not empty, no folder of its own,
 /// no way out of the folder.
 bool isPlainFileName(std::string_view name) {
@@ -162,7 +157,7 @@ void zr_utils_detail::appendFolderFiles(const std::string& folder, const std::st
     if (name.empty() || name[0] == '.') continue;
     std::string full = folder + "/" + name;
     if (files.isDirectoryExist(full)) continue;
-    if (nameEndsWith(name, suffix)) list.push_back(full);
+    if (name.ends_with(suffix)) list.push_back(full);
   }
 }
 

@@ -32,11 +32,6 @@ LastScreenShot& lastScreenShot() {
   return shot;
 }
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 /// Makes the held image the last screenshot and caches its texture.
 engine::Texture2D* holdImage(engine::RefPtr<engine::Image> image) {
   if (!image || image->isEmpty()) return nullptr;
@@ -198,7 +193,7 @@ bool ZRUtils::saveLastScreenShot(const std::string& path, bool asJpeg, bool unpr
   }
   if (!shot.file.empty()) {
     // Failures are logged by the image reader and writer, or by copyFile.
-    if (asJpeg && endsWith(shot.file, ".png")) {
+    if (asJpeg && shot.file.ends_with(".png")) {
       engine::RefPtr<engine::Image> picture = engine::Image::create();
       return picture->initWithImageFile(shot.file) && picture->saveToFile(path, true);
     }

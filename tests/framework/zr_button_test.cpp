@@ -17,6 +17,7 @@
 #include "framework/zr_sprite_image_view.h"
 #include "tests/engine/render/gl_test.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/framework/picture_fixture.h"
 
 namespace framework_testing {
 namespace {
@@ -236,23 +237,12 @@ const engine::Color4B kRed{255, 0, 0, 255};
 const engine::Color4B kGreen{0, 255, 0, 255};
 const engine::Color4B kBlack{0, 0, 0, 255};
 
-class ZRImageViewPictureTest : public engine::testing::GLTest {
+class ZRImageViewPictureTest : public PictureTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    if (IsSkipped()) return;
-    std::filesystem::create_directories(tempDir() + "base");
-    writeSolidPng("base/none.png", 8, 8, {128, 128, 128, 255});
+  void writePictures() override {
+    writePlaceholder();
     writeSolidPng("small.png", 40, 20, kRed);
     writeSolidPng("small_s.png", 80, 60, kGreen);
-    engine::FileUtils::shared().addSearchPath(tempDir(), true);
-    scene_ = engine::Scene::create();
-    runScene(scene_.get());
-  }
-  void TearDown() override {
-    scene_ = nullptr;
-    engine::FileUtils::shared().setSearchPaths({});
-    GLTest::TearDown();
   }
   template <class View>
   View* place(View* view) {
@@ -261,7 +251,6 @@ class ZRImageViewPictureTest : public engine::testing::GLTest {
     scene_->addChild(view);
     return view;
   }
-  engine::RefPtr<engine::Scene> scene_;
 };
 
 TEST_F(ZRImageViewPictureTest, AButtonKeepsItsSizeWhenItsPictureGrows) {

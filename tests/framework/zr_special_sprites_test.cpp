@@ -2,17 +2,16 @@
 // forwards, backwards and stopped, and a tiling sprite repeating its picture.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/platform/file_utils.h"
 #include "engine/render/image.h"
 #include "engine/render/texture_cache.h"
 #include "framework/zr_sprite_ani.h"
 #include "framework/zr_sprite_tile.h"
 #include "framework/zr_track_bar.h"
 #include "tests/engine/render/gl_test.h"
+#include "tests/framework/picture_fixture.h"
 
 namespace framework_testing {
 namespace {
@@ -24,27 +23,16 @@ const engine::Color4B kGreen{0, 255, 0, 255};
 const engine::Color4B kBlue{0, 0, 255, 255};
 const engine::Color4B kWhite{255, 255, 255, 255};
 
-class ZRSpecialSpritesTest : public engine::testing::GLTest {
+class ZRSpecialSpritesTest : public PictureTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    if (IsSkipped()) return;
-    std::filesystem::create_directories(tempDir() + "base");
-    writeSolidPng("base/none.png", 8, 8, {128, 128, 128, 255});
+  void writePictures() override {
+    writePlaceholder();
     writeSolidPng("dot.png", 20, 20, kWhite);
     writeSolidPng("marker.png", 20, 20, kRed);
     writeSolidPng("own.png", 10, 10, kWhite);
     writeSolidPng("walk0001.png", 10, 10, kRed);
     writeSolidPng("walk0002.png", 10, 10, kGreen);
     writeSolidPng("walk0003.png", 10, 10, kBlue);
-    engine::FileUtils::shared().addSearchPath(tempDir(), true);
-    scene_ = engine::Scene::create();
-    runScene(scene_.get());
-  }
-  void TearDown() override {
-    scene_ = nullptr;
-    engine::FileUtils::shared().setSearchPaths({});
-    GLTest::TearDown();
   }
 
   /// Which dots show ("1") or hide ("0"), and whether the marker shows.
@@ -57,8 +45,6 @@ class ZRSpecialSpritesTest : public engine::testing::GLTest {
     out += bar->getMarker() != nullptr && bar->getMarker()->isVisible() ? "+marker" : "";
     return out;
   }
-
-  engine::RefPtr<engine::Scene> scene_;
 };
 
 TEST_F(ZRSpecialSpritesTest, TrackBarLaysItsDotsOutInARow) {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/actions/actions.h"
-#include "engine/platform/file_utils.h"
 #include "framework/zr_mesh_clip.h"
 #include "framework/zr_mesh_reader.h"
 #include "framework/zr_sprite3d.h"
 #include "tests/engine/render/gl_test.h"
+#include "tests/framework/picture_fixture.h"
 
 namespace framework_testing {
 namespace {
@@ -133,23 +133,13 @@ TEST(ZRMeshClipSampling, KeysAreInterpolatedAndHeldAtTheEnds) {
   EXPECT_FALSE(clip->sample("other", 0.5f, &pose));
 }
 
-class ZRSprite3DTest : public engine::testing::GLTest {
+class ZRSprite3DTest : public PictureTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    if (IsSkipped()) return;
+  void writePictures() override {
     std::ofstream(tempDir() + "robot.obj") << kRobot;
     std::ofstream(tempDir() + "dance.anim") << "clip hop 0.5\nkey box 0 0 0 0 0 0 0 1 1 1\n"
                                                "key box 0.5 0 1 0 0 0 0 1 1 1\n";
     writeSolidPng("skin.png", 4, 4, {255, 255, 255, 255});
-    engine::FileUtils::shared().addSearchPath(tempDir(), true);
-    scene_ = engine::Scene::create();
-    runScene(scene_.get());
-  }
-  void TearDown() override {
-    scene_ = nullptr;
-    engine::FileUtils::shared().setSearchPaths({});
-    GLTest::TearDown();
   }
   /// The robot at (400, 300), 100 design points to a model unit, counting its clicks.
   ZRSprite3D* addRobot() {
@@ -161,7 +151,6 @@ class ZRSprite3DTest : public engine::testing::GLTest {
     scene_->addChild(robot);
     return robot;
   }
-  engine::RefPtr<engine::Scene> scene_;
   int clicks_ = 0;
 };
 

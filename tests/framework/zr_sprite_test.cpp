@@ -4,15 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
-#include "engine/platform/file_utils.h"
 #include "engine/render/texture_cache.h"
-#include "engine/scene/scene.h"
 #include "framework/zr_layer.h"
 #include "framework/zr_sprite.h"
 #include "tests/engine/render/gl_test.h"
+#include "tests/framework/picture_fixture.h"
 
 namespace framework_testing {
 namespace {
@@ -25,26 +23,18 @@ const engine::Color4B kBlue{0, 0, 255, 255};
 const engine::Color4B kGray{128, 128, 128, 255};
 const engine::Color4B kBlack{0, 0, 0, 255};
 
-class ZRSpriteTest : public engine::testing::GLTest {
+class ZRSpriteTest : public PictureTest {
  protected:
   void SetUp() override {
-    GLTest::SetUp();
-    if (IsSkipped()) return;
     ZRBase::globalMovingTouchId = -1;
-    std::filesystem::create_directories(tempDir() + "base");
-    writeSolidPng("base/none.png", 8, 8, kGray);
+    PictureTest::SetUp();
+  }
+  void writePictures() override {
+    writePlaceholder();
     writeSolidPng("ball.png", 50, 50, kRed);
     writeSolidPng("ball_s.png", 50, 50, kGreen);
     writeSolidPng("ball_d.png", 50, 50, kGray);
     writeSolidPng("other.png", 60, 60, kBlue);
-    engine::FileUtils::shared().addSearchPath(tempDir(), true);
-    scene_ = engine::Scene::create();
-    runScene(scene_.get());
-  }
-  void TearDown() override {
-    scene_ = nullptr;
-    engine::FileUtils::shared().setSearchPaths({});
-    GLTest::TearDown();
   }
   // Steps frames until `done` holds; background loads run in real time.
   template <class Done>
@@ -67,7 +57,6 @@ class ZRSpriteTest : public engine::testing::GLTest {
     scene_->addChild(sprite);
     return sprite;
   }
-  engine::RefPtr<engine::Scene> scene_;
 };
 
 TEST_F(ZRSpriteTest, LazySpriteShowsThePlaceholderUntilLoadedAndAfterUnloading) {

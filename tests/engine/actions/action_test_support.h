@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ class Probe : public ActionInterval {
   std::string name_;
   std::vector<std::string>* log_ = nullptr;
 };
+
+/// How many times `event` is in a probe log.
+inline size_t countOf(const std::vector<std::string>& log, const std::string& event) {
+  return static_cast<size_t>(std::count(log.begin(), log.end(), event));
+}
 
 /// Collects the log lines written while it lives.
 class LogCapture {

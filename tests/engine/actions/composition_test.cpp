@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 using testing::ActionTest;
+using testing::countOf;
 using testing::kFrame;
 using testing::Probe;
 using Log = std::vector<std::string>;
@@ -22,10 +23,6 @@ Log milestones(const Log& log) {
   for (const auto& e : log)
     if (e.find(":update") == std::string::npos) out.push_back(e);
   return out;
-}
-
-size_t countOf(const Log& log, const std::string& event) {
-  return static_cast<size_t>(std::count(log.begin(), log.end(), event));
 }
 
 CallFunc* record(Log* log, const std::string& name) {

@@ -12,13 +12,10 @@ namespace engine {
 namespace {
 
 using testing::ActionTest;
+using testing::countOf;
 using testing::kFrame;
 using testing::Probe;
 using Log = std::vector<std::string>;
-
-size_t countOf(const Log& log, const std::string& event) {
-  return static_cast<size_t>(std::count(log.begin(), log.end(), event));
-}
 
 TEST_F(ActionTest, CallFuncRemovingItsNodeStopsTheQueuedActionsAndFreesTheNode) {
   Log log;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/file_utils.h"
 #include "engine/render/image.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/layer_color.h"
@@ -21,6 +20,7 @@
 #include "framework/draw/zr_sprite_shader_color_hsl.h"
 #include "framework/draw/zr_sprite_shader_gray.h"
 #include "tests/engine/render/gl_test.h"
+#include "tests/framework/picture_fixture.h"
 
 namespace framework_testing {
 namespace {
@@ -104,21 +104,9 @@ Rgb blendReference(const std::string& mode, const Rgb& t, const Rgb& m) {
 
 const Color4B kPicture{200, 100, 50, 255};
 
-class ZRSpriteShaderTest : public engine::testing::GLTest {
+class ZRSpriteShaderTest : public PictureTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    if (IsSkipped()) return;
-    writeSolidPng("picture.png", 32, 32, kPicture);
-    engine::FileUtils::shared().addSearchPath(tempDir(), true);
-    scene_ = engine::Scene::create();
-    runScene(scene_.get());
-  }
-  void TearDown() override {
-    scene_ = nullptr;
-    engine::FileUtils::shared().setSearchPaths({});
-    GLTest::TearDown();
-  }
+  void writePictures() override { writeSolidPng("picture.png", 32, 32, kPicture); }
   /// A mask picture of one colour (made once per name).
   engine::Texture2D* mask(const std::string& name, Color4B color) {
     writeSolidPng(name, 32, 32, color);
@@ -133,7 +121,6 @@ class ZRSpriteShaderTest : public engine::testing::GLTest {
     step();
     return sprite;
   }
-  engine::RefPtr<engine::Scene> scene_;
 };
 
 TEST_F(ZRSpriteShaderTest, SpritesOfOneKindShareOneProgram) {
