@@ -199,18 +199,19 @@ void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
 
 size_t EventDispatcher::countListeners(EventListener::Type type,
                                        const std::string& eventName) const {
+  // Listeners added during a dispatch wait in their own list and are counted the same way.
+  auto counts = [&](const EventListener* l) {
+    if (!l->registered_ || l->getType() != type) return false;
+    return type != EventListener::Type::Custom ||
+           static_cast<const EventListenerCustom*>(l)->getEventName() == eventName;
+  };
   size_t n = 0;
   for (const auto& [key, list] : lists_) {
-    for (const auto& l : list->listeners) {
-      if (!l->registered_ || l->getType() != type) continue;
-      if (type == EventListener::Type::Custom &&
-          static_cast<const EventListenerCustom*>(l.get())->getEventName() != eventName)
-        continue;
-      ++n;
-    }
+    for (const auto& l : list->listeners)
+      n += counts(l.get()) ? 1 : 0;
   }
   for (const auto& l : pendingAdds_)
-    if (l->registered_ && l->getType() == type) ++n;
+    n += counts(l.get()) ? 1 : 0;
   return n;
 }
 

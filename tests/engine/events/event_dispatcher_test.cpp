@@ -39,8 +39,12 @@ class EventDispatcherTest : public HeadlessTest {
       Vec2 p = node->convertToNodeSpace(t->getLocation());
       return Rect(0, 0, 200, 200).containsPoint(p);
     };
-    listener->onTouchMoved = [this, node](Touch*, Event*) { log_.push_back("moved:" + node->getName()); };
-    listener->onTouchEnded = [this, node](Touch*, Event*) { log_.push_back("ended:" + node->getName()); };
+    listener->onTouchMoved = [this, node](Touch*, Event*) {
+      log_.push_back("moved:" + node->getName());
+    };
+    listener->onTouchEnded = [this, node](Touch*, Event*) {
+      log_.push_back("ended:" + node->getName());
+    };
     listener->onTouchCancelled = [this, node](Touch*, Event*) {
       log_.push_back("cancelled:" + node->getName());
     };
@@ -84,8 +88,8 @@ TEST_F(EventDispatcherTest, NotSwallowingLetsTheTouchGoOnAndRefusedTouchesPass) 
   addBox("back", {100, 100});
   addBox("front", {150, 150}, 0, /*swallow=*/false);
   tap({200, 200});
-  EXPECT_EQ(log_, (std::vector<std::string>{"began:front", "began:back", "ended:front",
-                                            "ended:back"}));
+  EXPECT_EQ(log_,
+            (std::vector<std::string>{"began:front", "began:back", "ended:front", "ended:back"}));
   log_.clear();
   tap({120, 120});  // only inside "back": "front" refuses and the touch passes on
   EXPECT_EQ(log_, (std::vector<std::string>{"began:front", "began:back", "ended:back"}));
@@ -117,8 +121,8 @@ TEST_F(EventDispatcherTest, FixedPrioritiesGoAroundSceneGraphListeners) {
   auto* changed = fixed(9);
   EventDispatcher::shared().setPriority(changed, -10);
   touchBegan(0, {50, 50});
-  EXPECT_EQ(log_, (std::vector<std::string>{"fixed9", "fixed-7", "fixed-3", "began:node",
-                                            "fixed5"}));
+  EXPECT_EQ(log_,
+            (std::vector<std::string>{"fixed9", "fixed-7", "fixed-3", "began:node", "fixed5"}));
 }
 
 TEST_F(EventDispatcherTest, ListenersChangedDuringDispatch) {
@@ -184,7 +188,8 @@ TEST_F(EventDispatcherTest, AllAtOnceListenersGetTheTouchesNobodySwallowed) {
   std::vector<int> seen;
   auto* all = EventListenerTouchAllAtOnce::create();
   all->onTouchesBegan = [&](const std::vector<Touch*>& touches, Event*) {
-    for (Touch* t : touches) seen.push_back(t->getId());
+    for (Touch* t : touches)
+      seen.push_back(t->getId());
   };
   EventDispatcher::shared().addEventListenerWithSceneGraphPriority(all, scene_);
   touchesBegan({{0, {50, 50}}, {1, {900, 500}}});
@@ -235,6 +240,22 @@ TEST_F(EventDispatcherTest, CustomEventsCarryUserDataAndListenersCanRemoveThemse
   postCustomEvent("Loaded", &value);
   postCustomEvent("Other", &value);
   EXPECT_EQ(received, 7);
+}
+
+TEST_F(EventDispatcherTest, CustomListenersAreCountedByNameAlsoWhenAddedDuringADispatch) {
+  EventDispatcher& dispatcher = EventDispatcher::shared();
+  size_t loadedDuring = 0;
+  size_t otherDuring = 0;
+  dispatcher.addCustomEventListener("Loaded", [&](EventCustom*) {
+    dispatcher.addCustomEventListener("Other", [](EventCustom*) {});
+    loadedDuring = dispatcher.countListeners(EventListener::Type::Custom, "Loaded");
+    otherDuring = dispatcher.countListeners(EventListener::Type::Custom, "Other");
+  });
+  postCustomEvent("Loaded");
+  EXPECT_EQ(loadedDuring, 1u);
+  EXPECT_EQ(otherDuring, 1u);
+  EXPECT_EQ(dispatcher.countListeners(EventListener::Type::Custom, "Loaded"), 1u);
+  EXPECT_EQ(dispatcher.countListeners(EventListener::Type::Custom, "Other"), 1u);
 }
 
 }  // namespace
