@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the sound header readers: the WAVE chunk walk on its own, then the
-// format sniffing that also reads Ogg pages, MP3 frames and FLAC stream info.
+// format sniffing that also reads Ogg pages, MP3 frames (the whole walk) and FLAC stream info.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -79,6 +79,9 @@ float SilentAudioBackend::lengthOf(const std::string& file, const std::string& f
                      error.c_str());
       return -1.0f;
     }
+    if (!info.damage.empty())
+      logWarningOnce("audio:damage:" + fullPath, "audio %s: %s; playing what it holds",
+                     file.c_str(), info.damage.c_str());
     length =
         info.durationSeconds >= 0.0 ? static_cast<float>(info.durationSeconds) : kDefaultDuration;
   }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/audio/sound_bytes.h"
+
 namespace engine {
 
 namespace {
@@ -19,18 +21,7 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr uint32_t kMaxSampleRate = 768000;
 constexpr uint16_t kMaxChannels = 32;
 
-uint16_t readU16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-uint32_t readU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-bool fail(std::string* error, const char* reason) {
-  if (error) *error = reason;
-  return false;
-}
+using namespace sound_bytes;
 
 // Checks the numbers of the "fmt " chunk; the reason goes to `error`.
 bool checkFormat(const WavHeader& h, std::string* error) {
@@ -90,7 +81,7 @@ bool parseWavHeader(const uint8_t* data, size_t size, WavHeader* out, std::strin
   size_t pos = 12;
   while (pos <= size && size - pos >= 8) {
     const uint8_t* chunk = data + pos;
-    size_t chunkSize = readU32(chunk + 4);
+    size_t chunkSize = readLe32(chunk + 4);
     size_t body = pos + 8;
     size_t available = size - body;
     if (std::memcmp(chunk, "data", 4) == 0) {
@@ -105,21 +96,21 @@ bool parseWavHeader(const uint8_t* data, size_t size, WavHeader* out, std::strin
     const uint8_t* p = data + body;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       if (chunkSize < 16) return fail(error, "\"fmt \" chunk too short");
-      h.formatTag = readU16(p);
-      h.channels = readU16(p + 2);
-      h.sampleRate = readU32(p + 4);
-      h.byteRate = readU32(p + 8);
-      h.blockAlign = readU16(p + 12);
-      h.bitsPerSample = readU16(p + 14);
+      h.formatTag = readLe16(p);
+      h.channels = readLe16(p + 2);
+      h.sampleRate = readLe32(p + 4);
+      h.byteRate = readLe32(p + 8);
+      h.blockAlign = readLe16(p + 12);
+      h.bitsPerSample = readLe16(p + 14);
       if (h.formatTag == kFormatExtensible) {
         // The sub-format GUID starts with the plain format tag.
         if (chunkSize < 40) return fail(error, "extensible \"fmt \" chunk too short");
-        h.formatTag = readU16(p + 24);
+        h.formatTag = readLe16(p + 24);
       }
       if (!checkFormat(h, error)) return false;
       haveFormat = true;
     } else if (std::memcmp(chunk, "fact", 4) == 0 && chunkSize >= 4) {
-      h.factFrames = readU32(p);
+      h.factFrames = readLe32(p);
     }
     pos = body + chunkSize + (chunkSize & 1);  // chunks are padded to an even size
   }
