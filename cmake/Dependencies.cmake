@@ -11,6 +11,8 @@ endif()
 # audio: SDL2 and SDL2_mixer for the SDL_mixer backend (libsdl2-dev, libsdl2-mixer-dev).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WHELPWISE_SDL2_MIXER REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer)
+# The asset pack encodes its MP3 sounds with LAME (libmp3lame-dev).
+pkg_check_modules(WHELPWISE_LAME REQUIRED IMPORTED_TARGET lame)
 
 # render: GL ES 2 through EGL (libegl-dev, libgles-dev), XML property lists
 # (libpugixml-dev); stb's image headers (libstb-dev) are compiled in; SDL2 for

@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           __builtin_trap();
         break;
       case asset_pack::AssetEntry::Kind::Sound:
+      case asset_pack::AssetEntry::Kind::Music:
         if (!(entry.sound.seconds >= asset_pack::kMinSeconds &&
               entry.sound.seconds <= asset_pack::kMaxSeconds &&
               entry.sound.hertz >= asset_pack::kMinHertz &&

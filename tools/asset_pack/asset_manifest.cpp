@@ -126,8 +126,8 @@ bool readEntry(const std::vector<Word>& words, AssetEntry* entry, std::string* r
     *reason = std::string("'") + kind + "' takes only " + usage;
     return true;
   };
-  if (kind != "image" && kind != "sound" && kind != "font") {
-    *reason = "unknown kind '" + kind + "' (image, sound or font)";
+  if (kind != "image" && kind != "sound" && kind != "music" && kind != "font") {
+    *reason = "unknown kind '" + kind + "' (image, sound, music or font)";
     return false;
   }
   if (!need(2, "a path")) return false;
@@ -170,8 +170,8 @@ bool readEntry(const std::vector<Word>& words, AssetEntry* entry, std::string* r
     return true;
   }
 
-  if (kind == "sound") {
-    entry->kind = AssetEntry::Kind::Sound;
+  if (kind == "sound" || kind == "music") {
+    entry->kind = kind == "sound" ? AssetEntry::Kind::Sound : AssetEntry::Kind::Music;
     if (!need(4, "PATH SECONDS HZ") || tooMany(4, "PATH SECONDS HZ")) return false;
     if (!hasSuffix(entry->path, {".mp3", ".wav", ".ogg"})) {
       *reason = "sound path '" + entry->path + "' must end in .mp3, .wav or .ogg";
@@ -214,6 +214,7 @@ bool AssetEntry::sameContentAs(const AssetEntry& other) const {
     case Kind::Image:
       return image == other.image;
     case Kind::Sound:
+    case Kind::Music:
       return sound == other.sound;
     case Kind::Font:
       return font == other.font;

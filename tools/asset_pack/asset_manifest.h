@@ -1,4 +1,4 @@
-// The asset pack's manifests: one line per placeholder asset (an image, a tone or a font),
+// The asset pack's manifests: one line per placeholder asset (an image, a tone, a tune or a font),
 // read into entries that remember where they came from; bad lines are named by number.
 #pragma once
 
@@ -32,11 +32,11 @@ struct ImageRecipe {
   bool operator==(const ImageRecipe&) const = default;
 };
 
-/// `sound PATH SECONDS HZ`
+/// `sound PATH SECONDS HZ` (a tone) or `music PATH SECONDS HZ` (a tune that loops).
 struct SoundRecipe {
-  /// Length of the tone, seconds.
+  /// Length of the sound, seconds.
   double seconds = 0.0;
-  /// Pitch of the sine, hertz.
+  /// Pitch of the tone, or the root note of the tune, hertz.
   double hertz = 0.0;
   bool operator==(const SoundRecipe&) const = default;
 };
@@ -48,7 +48,7 @@ struct FontRecipe {
 };
 
 struct AssetEntry {
-  enum class Kind { Image, Sound, Font };
+  enum class Kind { Image, Sound, Music, Font };
   Kind kind = Kind::Image;
   /// Where the asset goes, relative to the pack's root ("sound/button.mp3").
   std::string path;

@@ -10,8 +10,10 @@
 
 #include "tools/asset_pack/asset_manifest.h"
 #include "tools/asset_pack/label_font.h"
+#include "tools/asset_pack/mp3_encoder.h"
+#include "tools/asset_pack/pcm_sound.h"
 #include "tools/asset_pack/placeholder_image.h"
-#include "tools/asset_pack/tone_wav.h"
+#include "tools/asset_pack/wav_file.h"
 
 namespace asset_pack {
 
@@ -63,6 +65,27 @@ bool writeIfChanged(const fs::path& path, const std::vector<uint8_t>& bytes, boo
   return true;
 }
 
+/// A tone (a tune for music) in the format its name asks for: MP3 for ".mp3", WAVE otherwise
+/// (no encoder of the pack writes Ogg, and the backends tell formats from the bytes).
+bool makeSound(const AssetEntry& entry, std::vector<uint8_t>* bytes, std::string* error) {
+  const bool isMusic = entry.kind == AssetEntry::Kind::Music;
+  PcmSound pcm = isMusic ? makeTune(entry.sound.seconds, entry.sound.hertz)
+                         : makeTone(entry.sound.seconds, entry.sound.hertz);
+  const std::string_view path = entry.path;
+  if (path.size() < 4 || path.substr(path.size() - 4) != ".mp3") {
+    *bytes = encodeWav(pcm);
+    return true;
+  }
+  // Effects and voices at a variable rate, music at the constant rate music is usually sold at.
+  Mp3Settings settings;
+  settings.isVariableBitRate = !isMusic;
+  settings.title = baseName(entry.path);
+  Mp3Encoding mp3;
+  if (!encodeMp3(pcm, settings, &mp3, error)) return false;
+  *bytes = std::move(mp3.bytes);
+  return true;
+}
+
 /// The bytes of one asset; false with the reason when it cannot be made.
 bool makeAsset(const AssetEntry& entry, const PackOptions& options, LabelFont* font,
                std::vector<uint8_t>* bytes, std::string* error) {
@@ -74,8 +97,8 @@ bool makeAsset(const AssetEntry& entry, const PackOptions& options, LabelFont* f
       return !bytes->empty();
     }
     case AssetEntry::Kind::Sound:
-      *bytes = makeToneWav(entry.sound.seconds, entry.sound.hertz);
-      return true;
+    case AssetEntry::Kind::Music:
+      return makeSound(entry, bytes, error);
     case AssetEntry::Kind::Font: {
       std::string data;
       fs::path source = fs::path(options.fontDir) / entry.font.face;

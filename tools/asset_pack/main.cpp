@@ -1,4 +1,5 @@
-// whelpwise_asset_pack: makes the placeholder images, tones and fonts that the manifests name.
+// whelpwise_asset_pack: makes the placeholder images, tones, tunes and fonts that the manifests
+// name.
 //   whelpwise_asset_pack --out DIR [--font-dir DIR] [--label-face FILE] MANIFEST...
 #include <cstdio>
 #include <cstring>

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/platform/file_utils.h"
+#include "tools/asset_pack/pcm_sound.h"
 
 namespace engine::testing {
 
@@ -112,6 +113,62 @@ std::string mp3Frames(int frames, bool withId3, uint32_t xingFrames) {
     out += frame;
   }
   return out;
+}
+
+namespace {
+Mp3Tone encode(const asset_pack::PcmSound& pcm, const asset_pack::Mp3Settings& settings) {
+  Mp3Tone tone;
+  tone.samples = pcm.frames();
+  tone.sampleRate = pcm.sampleRate;
+  std::string error;
+  EXPECT_TRUE(asset_pack::encodeMp3(pcm, settings, &tone.encoding, &error)) << error;
+  tone.bytes.assign(tone.encoding.bytes.begin(), tone.encoding.bytes.end());
+  return tone;
+}
+}  // namespace
+
+Mp3Tone mp3Tone(double seconds, double hertz, const Mp3ToneOptions& options) {
+  asset_pack::PcmSound pcm = asset_pack::makeTone(seconds, hertz, options.sampleRate);
+  if (options.channels == 2) {
+    std::vector<int16_t> stereo;
+    stereo.reserve(pcm.samples.size() * 2);
+    for (int16_t sample : pcm.samples)
+      stereo.insert(stereo.end(), {sample, sample});
+    pcm.samples = std::move(stereo);
+    pcm.channels = 2;
+  }
+  asset_pack::Mp3Settings settings;
+  settings.isVariableBitRate = options.isVariableBitRate;
+  settings.title = options.withTags ? "test tone" : "";
+  settings.hasCrc = options.hasCrc;
+  return encode(pcm, settings);
+}
+
+Mp3Tone mp3Tune(double seconds, double rootHertz, int sampleRate) {
+  asset_pack::Mp3Settings settings;
+  settings.isVariableBitRate = false;
+  settings.title = "test tune";
+  return encode(asset_pack::makeTune(seconds, rootHertz, sampleRate, 2), settings);
+}
+
+std::string damagedMp3(const Mp3Tone& tone, Mp3Damage damage) {
+  std::string bytes = tone.bytes;
+  const size_t audioEnd = bytes.size() - tone.encoding.id3v1Bytes;
+  const size_t middle = (tone.encoding.id3v2Bytes + audioEnd) / 2;
+  switch (damage) {
+    case Mp3Damage::CutInHalf:
+      bytes.resize(middle);
+      break;
+    case Mp3Damage::NoiseInTheMiddle:
+      for (size_t i = 0; i < 300 && middle + i < audioEnd; ++i)
+        bytes[middle + i] = static_cast<char>((i * 37 + 11) & 0xFF);
+      break;
+    case Mp3Damage::HugeId3Size:
+      EXPECT_EQ(bytes.substr(0, 3), "ID3");
+      bytes.replace(6, 4, "\x7F\x7F\x7F\x7F");
+      break;
+  }
+  return bytes;
 }
 
 SoundFolder::SoundFolder() {

@@ -1,5 +1,5 @@
-// The asset pack tool: manifest lines, the pictures and tones it writes, and how a second run
-// rewrites only what changed and removes only what it made.
+// The asset pack tool: manifest lines, the pictures, tones and tunes it writes, and how a
+// second run rewrites only what changed and removes only what it made.
 #include "tools/asset_pack/asset_pack.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +8,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/audio/mp3_stream.h"
 #include "engine/audio/wav_header.h"
 #include "engine/base/ref_ptr.h"
 #include "engine/render/image.h"
 #include "tests/harness/temp_folder.h"
 #include "tools/asset_pack/asset_manifest.h"
+#include "tools/asset_pack/pcm_sound.h"
 
 namespace asset_pack {
 namespace {
@@ -29,10 +31,11 @@ image game/img/btn_play.png 240x120 roundrect #FF8800
 image a.png 1x1 rect #abcdef "  spaced  "
 sound sound/button.mp3 0.25 440
 font "fonts/Arial Rounded MT Bold.ttf" DejaVuSans-Bold.ttf
+music sound/BGM_hall.mp3 4 294
 )",
                            "m.txt", &entries, &errors))
       << errors[0];
-  ASSERT_EQ(entries.size(), 5u);
+  ASSERT_EQ(entries.size(), 6u);
   EXPECT_EQ(entries[0].kind, AssetEntry::Kind::Image);
   EXPECT_EQ(entries[0].path, "game/img/btn_play.png");
   EXPECT_EQ(entries[0].image.width, 240);
@@ -52,6 +55,9 @@ font "fonts/Arial Rounded MT Bold.ttf" DejaVuSans-Bold.ttf
   EXPECT_EQ(entries[4].kind, AssetEntry::Kind::Font);
   EXPECT_EQ(entries[4].path, "fonts/Arial Rounded MT Bold.ttf");
   EXPECT_EQ(entries[4].font.face, "DejaVuSans-Bold.ttf");
+  EXPECT_EQ(entries[5].kind, AssetEntry::Kind::Music);
+  EXPECT_DOUBLE_EQ(entries[5].sound.seconds, 4.0);
+  EXPECT_DOUBLE_EQ(entries[5].sound.hertz, 294);
 }
 
 TEST(AssetManifest, BadLinesAreNamed) {
@@ -83,6 +89,8 @@ TEST(AssetManifest, BadLinesAreNamed) {
       {"sound s.mp3 1e1 440", "length '1e1' must be"},
       {"sound s.mp3 0.5 10", "pitch '10' must be"},
       {"sound s.mp3 0.5 inf", "pitch 'inf' must be"},
+      {"music m.mp3 4", "'music' needs PATH SECONDS HZ"},
+      {"music m.png 4 262", "must end in .mp3, .wav or .ogg"},
       {"font f.ttf", "'font' needs PATH FACE"},
       {"font f.otf DejaVuSans.ttf", "must end in .ttf"},
       {"font f.ttf ../../etc/passwd.ttf", "must be a .ttf file name"},
@@ -107,9 +115,12 @@ TEST(AssetManifest, RepeatsMustAgree) {
       readManifest("sound s.mp3 0.5 440\nsound t.mp3 0.5 440\n", "a.txt", &entries, &errors));
   ASSERT_TRUE(
       readManifest("sound s.mp3 0.5 440\nsound t.mp3 0.6 440\n", "b.txt", &entries, &errors));
+  // The same numbers as a tune are another sound.
+  ASSERT_TRUE(readManifest("music s.mp3 0.5 440\n", "c.txt", &entries, &errors));
   EXPECT_FALSE(mergeRepeatedPaths(&entries, &errors));
-  ASSERT_EQ(errors.size(), 1u);
+  ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0], "b.txt:2: t.mp3 is already described differently at a.txt:2");
+  EXPECT_EQ(errors[1], "c.txt:1: s.mp3 is already described differently at a.txt:1");
   ASSERT_EQ(entries.size(), 2u);
 }
 
@@ -177,28 +188,55 @@ TEST_F(AssetPackTest, WritesPicturesOfTheAskedSizeAndColour) {
   EXPECT_EQ(ball->getPixel(8, 30).a, 128);
 }
 
-TEST_F(AssetPackTest, WritesTonesOfTheAskedLengthAsWave) {
-  writeManifest("m.txt", "sound sound/button.mp3 0.25 440\nsound sound/camera.wav 1.5 1000\n");
+TEST_F(AssetPackTest, WritesMp3AsAnEncoderDoesAndWaveForWav) {
+  writeManifest("m.txt",
+                "sound sound/button.mp3 0.25 440\nmusic sound/BGM_hall.mp3 2 294\n"
+                "sound sound/camera.wav 1.5 1000\n");
   PackReport report;
   ASSERT_TRUE(buildPack(options_, &report));
-  struct Case {
+
+  // MP3: an ID3v2 tag, an Info frame with LAME's tag ("Xing" for the variable-rate effect,
+  // "Info" for the constant-rate music), the audio, an ID3v1 tag; exactly the asked length.
+  struct Mp3Case {
     const char* path;
     double seconds;
+    uint16_t channels;
+    const char* infoName;
+    size_t sideInfoBytes;  // what the Info frame's name follows, after the frame header
   };
-  for (const Case& c : {Case{"out/sound/button.mp3", 0.25}, Case{"out/sound/camera.wav", 1.5}}) {
+  for (const Mp3Case& c : {Mp3Case{"out/sound/button.mp3", 0.25, 1, "Xing", 17},
+                           Mp3Case{"out/sound/BGM_hall.mp3", 2.0, 2, "Info", 32}}) {
+    SCOPED_TRACE(c.path);
     std::string bytes = readAll(dir_ / c.path);
-    engine::WavHeader wav;
+    engine::Mp3StreamInfo mp3;
     std::string error;
-    ASSERT_TRUE(engine::parseWavHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                       &wav, &error))
-        << c.path << ": " << error;
-    EXPECT_EQ(wav.formatTag, 1);
-    EXPECT_EQ(wav.channels, 1);
-    EXPECT_EQ(wav.bitsPerSample, 16);
-    EXPECT_NEAR(wav.durationSeconds(), c.seconds, 1e-4) << c.path;
+    ASSERT_TRUE(engine::readMp3Stream(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                      &mp3, &error))
+        << error;
+    EXPECT_EQ(bytes.substr(0, 3), "ID3");
+    EXPECT_GT(mp3.audioStart, 10u);
+    EXPECT_EQ(bytes.compare(mp3.audioEnd, 3, "TAG"), 0);
+    EXPECT_EQ(mp3.audioEnd, bytes.size() - 128);
+    EXPECT_EQ(bytes.find(c.infoName, mp3.audioStart), mp3.audioStart + 4 + c.sideInfoBytes);
+    EXPECT_TRUE(mp3.hasEncoderTag);
+    EXPECT_FALSE(mp3.isDamaged());
+    EXPECT_EQ(mp3.first.sampleRate, 44100u);
+    EXPECT_EQ(mp3.first.channels, c.channels);
+    EXPECT_EQ(mp3.playableSamples(), static_cast<uint64_t>(c.seconds * 44100));
   }
+
+  engine::WavHeader wav;
+  std::string error;
+  std::string bytes = readAll(dir_ / "out/sound/camera.wav");
+  ASSERT_TRUE(engine::parseWavHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                     &wav, &error))
+      << error;
+  EXPECT_EQ(wav.formatTag, 1);
+  EXPECT_EQ(wav.channels, 1);
+  EXPECT_EQ(wav.bitsPerSample, 16);
+  EXPECT_EQ(wav.sampleRate, 44100u);
+  EXPECT_NEAR(wav.durationSeconds(), 1.5, 1e-4);
   // The tone is a sine: its loudest sample is near 30% of full scale, and it fades in.
-  std::string bytes = readAll(dir_ / "out/sound/button.mp3");
   int peak = 0;
   for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
     auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
@@ -207,6 +245,26 @@ TEST_F(AssetPackTest, WritesTonesOfTheAskedLengthAsWave) {
   }
   EXPECT_NEAR(peak, 9830, 100);
   EXPECT_EQ(bytes[44], 0);
+}
+
+TEST(PlaceholderTune, LastsWholeNotesAndLoopsWithoutASeam) {
+  PcmSound tune = makeTune(1.1, 262.0);
+  ASSERT_EQ(tune.channels, 2);
+  // 1.1 s is rounded to four notes of a quarter second.
+  EXPECT_EQ(tune.frames(), 4u * 11025u);
+  int peak = 0;
+  for (int16_t sample : tune.samples)
+    peak = std::max(peak, std::abs(static_cast<int>(sample)));
+  // Near 30% of full scale: the notes decay from their start.
+  EXPECT_GT(peak, 8500);
+  EXPECT_LE(peak, 9830);
+  // The end fades to silence and the start rises from it, so the loop point does not click.
+  for (size_t i : {size_t{0}, size_t{1}, tune.samples.size() - 2, tune.samples.size() - 1})
+    EXPECT_LT(std::abs(tune.samples[i]), 100) << i;
+  // Both channels carry the tune; every note fades out before the next starts.
+  for (size_t frame = 0; frame < tune.frames(); ++frame)
+    ASSERT_EQ(tune.samples[2 * frame], tune.samples[2 * frame + 1]);
+  EXPECT_LT(std::abs(tune.samples[2 * (11025 - 1)]), 100);
 }
 
 TEST_F(AssetPackTest, CopiesFontsAndRewritesOnlyWhatChanged) {
