@@ -3,11 +3,15 @@
 // only bound how long a sound may take to end; nothing here measures speed.
 #include "engine/audio/sdl_mixer_audio_backend.h"
 
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/audio_engine.h"
 #include "tests/engine/audio/test_tone.h"
@@ -62,6 +66,179 @@ class SdlMixerAudioBackendTest : public HeadlessTest {
 
   std::unique_ptr<SoundFolder> folder_;
 };
+
+// What the mixer hands the (dummy) device: the left channel of its 16-bit stereo output,
+// taken after mixing. Output frames follow one another whatever the timing of the threads.
+class MixCapture {
+ public:
+  MixCapture() {
+    int channels = 0;
+    Uint16 format = 0;
+    EXPECT_EQ(Mix_QuerySpec(&rate_, &format, &channels), 1);
+    EXPECT_EQ(format, AUDIO_S16SYS);
+    EXPECT_EQ(channels, 2);
+    Mix_SetPostMix(&MixCapture::onMix, this);
+  }
+  ~MixCapture() { Mix_SetPostMix(nullptr, nullptr); }
+  MixCapture(const MixCapture&) = delete;
+  MixCapture& operator=(const MixCapture&) = delete;
+
+  int rate() const { return rate_; }
+  std::vector<int16_t> left() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return left_;
+  }
+
+ private:
+  // SDL's audio thread.
+  static void onMix(void* self, Uint8* stream, int length) {
+    auto* capture = static_cast<MixCapture*>(self);
+    const auto* samples = reinterpret_cast<const int16_t*>(stream);
+    std::lock_guard<std::mutex> lock(capture->mutex_);
+    for (int i = 0; i + 1 < length / 2; i += 2)
+      capture->left_.push_back(samples[i]);
+  }
+
+  int rate_ = 0;
+  mutable std::mutex mutex_;  // guards left_
+  std::vector<int16_t> left_;
+};
+
+// Above this the output counts as sound: 1% of full scale, far below the tones' 30%.
+constexpr int kAudible = 330;
+
+// The first and one past the last audible sample, or {0, 0} for silence.
+std::pair<size_t, size_t> audibleSpan(const std::vector<int16_t>& samples) {
+  size_t first = samples.size();
+  size_t last = 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    if (std::abs(samples[i]) <= kAudible) continue;
+    first = std::min(first, i);
+    last = i + 1;
+  }
+  return first < last ? std::pair{first, last} : std::pair<size_t, size_t>{0, 0};
+}
+
+// The pitch of a sine from its upward zero crossings between two samples, hertz.
+double pitchHz(const std::vector<int16_t>& samples, size_t from, size_t to, int rate) {
+  int crossings = 0;
+  size_t firstCrossing = 0;
+  size_t lastCrossing = 0;
+  for (size_t i = from + 1; i < to && i < samples.size(); ++i) {
+    if (samples[i - 1] < 0 && samples[i] >= 0) {
+      if (crossings++ == 0) firstCrossing = i;
+      lastCrossing = i;
+    }
+  }
+  if (crossings < 2) return 0.0;
+  return (crossings - 1) * static_cast<double>(rate) /
+         static_cast<double>(lastCrossing - firstCrossing);
+}
+
+TEST_F(SdlMixerAudioBackendTest, RealMp3PlaysForItsLengthAtItsPitchAndBothBackendsAgree) {
+  struct Case {
+    const char* file;
+    Mp3Tone tone;
+    double hertz;
+  } cases[] = {
+      {"sound/effect.mp3", mp3Tone(0.5, 440.0), 440.0},
+      {"sound/voice.mp3", mp3Tone(0.4, 660.0, {44100, 2, false, true, false}), 660.0},
+  };
+  std::vector<float> mixerDurations;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    folder_->write(c.file, c.tone.bytes);
+    MixCapture capture;
+    int id = AudioEngine::play2d(c.file);
+    ASSERT_GE(id, 0);
+    mixerDurations.push_back(AudioEngine::getDuration(id));
+    EXPECT_NEAR(mixerDurations.back(), c.tone.seconds(), c.tone.frameSeconds());
+    ASSERT_TRUE(runUntil([&] { return AudioEngine::getState(id) == AudioState::Error; }));
+    runFor(0.05);
+
+    std::vector<int16_t> heard = capture.left();
+    auto [first, last] = audibleSpan(heard);
+    ASSERT_LT(first, last) << "nothing was heard";
+    const double rate = capture.rate();
+    EXPECT_NEAR((last - first) / rate, c.tone.seconds(), c.tone.frameSeconds());
+    const auto margin = static_cast<size_t>(0.02 * rate);
+    EXPECT_NEAR(pitchHz(heard, first + margin, last - margin, capture.rate()), c.hertz,
+                c.hertz * 0.01);
+  }
+
+  AudioEngine::useSilentBackend();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].file);
+    int id = AudioEngine::play2d(cases[i].file);
+    ASSERT_GE(id, 0);
+    EXPECT_NEAR(AudioEngine::getDuration(id), cases[i].tone.seconds(), 1e-5);
+    EXPECT_NEAR(AudioEngine::getDuration(id), mixerDurations[i], cases[i].tone.frameSeconds());
+  }
+}
+
+TEST_F(SdlMixerAudioBackendTest, LoopingMp3MusicStartsOverAtItsEnd) {
+  // Two notes, the root and the major third above it; every pass starts on the root.
+  Mp3Tone tune = mp3Tune(0.5, 330.0);
+  folder_->write("sound/BGM.mp3", tune.bytes);
+  MixCapture capture;
+  int id = AudioEngine::play2d("sound/BGM.mp3", true, 1.0f, true);
+  ASSERT_GE(id, 0);
+  EXPECT_NEAR(AudioEngine::getDuration(id), 0.5, 1e-3);
+  runFor(1.3);
+  EXPECT_EQ(AudioEngine::getState(id), AudioState::Playing);
+
+  std::vector<int16_t> heard = capture.left();
+  const int rate = capture.rate();
+  const size_t start = audibleSpan(heard).first;
+  const auto at = [&](double seconds) { return start + static_cast<size_t>(seconds * rate); };
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    ASSERT_GT(heard.size(), at(pass * 0.5 + 0.45));
+    EXPECT_NEAR(pitchHz(heard, at(pass * 0.5 + 0.01), at(pass * 0.5 + 0.2), rate), 330.0, 3.3);
+    EXPECT_NEAR(pitchHz(heard, at(pass * 0.5 + 0.26), at(pass * 0.5 + 0.45), rate),
+                330.0 * std::pow(2.0, 4.0 / 12.0), 4.2);
+  }
+}
+
+TEST_F(SdlMixerAudioBackendTest, DamagedMp3PlaysWhatItHoldsOrFailsWithALogLine) {
+  Mp3Tone tone = mp3Tone(1.0, 440.0, {44100, 1, true, true, false});
+  struct Case {
+    const char* file;
+    std::string bytes;
+    bool plays;
+  } cases[] = {
+      {"sound/cut.mp3", damagedMp3(tone, Mp3Damage::CutInHalf), true},
+      {"sound/broken.mp3", damagedMp3(tone, Mp3Damage::NoiseInTheMiddle), true},
+      {"sound/huge_tag.mp3", damagedMp3(tone, Mp3Damage::HugeId3Size), false},
+  };
+  std::vector<float> mixerDurations;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    folder_->write(c.file, c.bytes);
+    int id = AudioEngine::play2d(c.file);
+    ASSERT_EQ(id >= 0, c.plays);
+    mixerDurations.push_back(AudioEngine::getDuration(id));
+    if (c.plays) {
+      EXPECT_GT(mixerDurations.back(), 0.2f);
+      EXPECT_LT(mixerDurations.back(), tone.seconds());
+      EXPECT_TRUE(runUntil([&] { return AudioEngine::getState(id) == AudioState::Error; }));
+    } else {
+      EXPECT_TRUE(logContains(std::string("audio ") + c.file + ": cannot decode"));
+    }
+  }
+
+  // The silent backend plays the same files, for as long where the file is only cut short
+  // (its log lines are the silent backend's tests').
+  AudioEngine::useSilentBackend();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].file);
+    int id = AudioEngine::play2d(cases[i].file);
+    EXPECT_EQ(id >= 0, cases[i].plays);
+    if (i == 0) {
+      EXPECT_NEAR(AudioEngine::getDuration(id), mixerDurations[i], tone.frameSeconds());
+    }
+  }
+}
 
 TEST_F(SdlMixerAudioBackendTest, ASoundPlaysToItsEndAndCallsBackOnce) {
   int id = AudioEngine::play2d("sound/tone.wav", false, 0.5f);

@@ -129,6 +129,44 @@ TEST_F(SilentAudioBackendTest, LengthsComeFromTheFileContent) {
   }
 }
 
+TEST_F(SilentAudioBackendTest, RealMp3LastsWhatTheEncoderWasGiven) {
+  Mp3Tone effect = mp3Tone(0.3, 440.0);
+  Mp3Tone music = mp3Tune(2.0, 262.0);
+  folder_->write("sound/effect.mp3", effect.bytes);
+  folder_->write("sound/BGM.mp3", music.bytes);
+  int id = AudioEngine::play2d("sound/effect.mp3");
+  EXPECT_NEAR(AudioEngine::getDuration(id), effect.seconds(), 1e-6);
+  stepSeconds(effect.seconds() - 0.02);
+  EXPECT_EQ(AudioEngine::getState(id), AudioState::Playing);
+  stepSeconds(0.04);
+  EXPECT_EQ(AudioEngine::getState(id), AudioState::Error);
+  EXPECT_NEAR(silent_->findSound(id)->endSeconds - silent_->findSound(id)->startSeconds,
+              effect.seconds(), 1e-6);
+
+  int loop = AudioEngine::play2d("sound/BGM.mp3", true);
+  EXPECT_NEAR(AudioEngine::getDuration(loop), 2.0, 1e-6);
+  stepSeconds(4.5);
+  EXPECT_EQ(AudioEngine::getState(loop), AudioState::Playing);
+  EXPECT_NEAR(AudioEngine::getCurrentTime(loop), 0.5, 0.02);
+}
+
+TEST_F(SilentAudioBackendTest, DamagedMp3PlaysWhatItHoldsWithALogLine) {
+  Mp3Tone tone = mp3Tone(1.0, 440.0);
+  folder_->write("sound/cut.mp3", damagedMp3(tone, Mp3Damage::CutInHalf));
+  folder_->write("sound/huge_tag.mp3", damagedMp3(tone, Mp3Damage::HugeId3Size));
+
+  int cut = AudioEngine::play2d("sound/cut.mp3");
+  ASSERT_GE(cut, 0);
+  EXPECT_GT(AudioEngine::getDuration(cut), 0.1f);
+  EXPECT_LT(AudioEngine::getDuration(cut), 0.9f);
+  EXPECT_TRUE(logContains("audio sound/cut.mp3: holds "));
+  EXPECT_TRUE(logContains("frames it counts; playing what it holds"));
+
+  EXPECT_EQ(AudioEngine::play2d("sound/huge_tag.mp3"), AudioEngine::kInvalidAudioId);
+  EXPECT_TRUE(logContains(
+      "audio sound/huge_tag.mp3: cannot decode: ID3v2 tag runs past the end of the file"));
+}
+
 TEST_F(SilentAudioBackendTest, SetDurationStandsForTheFilesOwnLength) {
   folder_->write("sound/placeholder.mp3", "a placeholder the pack has not filled yet");
   clearLog();
