@@ -239,9 +239,7 @@ void AnimationState::updateMixingFrom(TrackEntry* to, float delta) {
 // ---- posing
 
 void AnimationState::apply(Skeleton& skeleton) {
-  const SkeletonData& data = skeleton.getData();
-  size_t properties = static_cast<size_t>(Timeline::propertyCount(
-      static_cast<int>(data.getBones().size()), static_cast<int>(data.getSlots().size())));
+  size_t properties = static_cast<size_t>(PropertyIds::of(skeleton.getData()).count());
   keyedBelow_.assign(properties, 0);
   keyedInTrack_.resize(properties);
   for (size_t i = 0; i < tracks_.size(); ++i) {

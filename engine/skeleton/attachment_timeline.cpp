@@ -8,9 +8,8 @@
 
 namespace engine::skeleton {
 
-AttachmentTimeline::AttachmentTimeline(int frameCount, int boneCount, int slotIndex)
-    : Timeline(TimelineKind::Attachment,
-               slotPropertyId(boneCount, slotIndex, TimelineKind::Attachment), frameCount),
+AttachmentTimeline::AttachmentTimeline(int frameCount, const PropertyIds& ids, int slotIndex)
+    : Timeline(TimelineKind::Attachment, ids.slot(slotIndex, TimelineKind::Attachment), frameCount),
       slotIndex_(slotIndex),
       names_(times_.size()) {}
 

@@ -11,7 +11,7 @@ namespace engine::skeleton {
 
 class AttachmentTimeline : public Timeline {
  public:
-  AttachmentTimeline(int frameCount, int boneCount, int slotIndex);
+  AttachmentTimeline(int frameCount, const PropertyIds& ids, int slotIndex);
 
   int getSlotIndex() const { return slotIndex_; }
   /// Sets key `frame`: its time in seconds and the attachment name ("" hides the slot).

@@ -1,5 +1,5 @@
-// ClippingAttachment: a polygon that would clip the slots up to an end slot. Kept for game
-// code that reads it; drawing does not clip.
+// ClippingAttachment: an outline that clips what the slots after it draw, up to and with an
+// end slot; it is not drawn itself.
 #pragma once
 
 #include <string>

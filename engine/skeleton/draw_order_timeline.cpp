@@ -7,9 +7,8 @@
 
 namespace engine::skeleton {
 
-DrawOrderTimeline::DrawOrderTimeline(int frameCount, int boneCount, int slotCount)
-    : Timeline(TimelineKind::DrawOrder, drawOrderPropertyId(boneCount, slotCount), frameCount),
-      orders_(times_.size()) {}
+DrawOrderTimeline::DrawOrderTimeline(int frameCount, const PropertyIds& ids)
+    : Timeline(TimelineKind::DrawOrder, ids.drawOrder(), frameCount), orders_(times_.size()) {}
 
 void DrawOrderTimeline::setFrame(int frame, float time, std::vector<int> drawOrder) {
   times_[static_cast<size_t>(frame)] = time;

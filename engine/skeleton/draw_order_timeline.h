@@ -11,7 +11,7 @@ namespace engine::skeleton {
 
 class DrawOrderTimeline : public Timeline {
  public:
-  DrawOrderTimeline(int frameCount, int boneCount, int slotCount);
+  DrawOrderTimeline(int frameCount, const PropertyIds& ids);
 
   /// Sets key `frame`: its time in seconds and the slot indices in draw order, a permutation
   /// of all slots (empty for the setup order).

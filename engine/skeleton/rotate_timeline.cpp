@@ -8,7 +8,7 @@
 namespace engine::skeleton {
 
 RotateTimeline::RotateTimeline(int frameCount, int boneIndex)
-    : CurveTimeline(TimelineKind::Rotate, bonePropertyId(boneIndex, TimelineKind::Rotate),
+    : CurveTimeline(TimelineKind::Rotate, PropertyIds::bone(boneIndex, TimelineKind::Rotate),
                     frameCount, 1),
       boneIndex_(boneIndex) {}
 

@@ -7,8 +7,8 @@
 namespace engine::skeleton {
 
 ScaleTimeline::ScaleTimeline(int frameCount, int boneIndex)
-    : CurveTimeline(TimelineKind::Scale, bonePropertyId(boneIndex, TimelineKind::Scale), frameCount,
-                    2),
+    : CurveTimeline(TimelineKind::Scale, PropertyIds::bone(boneIndex, TimelineKind::Scale),
+                    frameCount, 2),
       boneIndex_(boneIndex) {}
 
 void ScaleTimeline::apply(Skeleton& skeleton, float time, float alpha, bool fromSetup) const {

@@ -7,8 +7,8 @@
 namespace engine::skeleton {
 
 ShearTimeline::ShearTimeline(int frameCount, int boneIndex)
-    : CurveTimeline(TimelineKind::Shear, bonePropertyId(boneIndex, TimelineKind::Shear), frameCount,
-                    2),
+    : CurveTimeline(TimelineKind::Shear, PropertyIds::bone(boneIndex, TimelineKind::Shear),
+                    frameCount, 2),
       boneIndex_(boneIndex) {}
 
 void ShearTimeline::apply(Skeleton& skeleton, float time, float alpha, bool fromSetup) const {

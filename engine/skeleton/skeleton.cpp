@@ -28,6 +28,12 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
   drawOrder_.reserve(slots_.size());
   for (Slot& slot : slots_)
     drawOrder_.push_back(&slot);
+  for (const IkConstraintData& c : data_->getIkConstraints())
+    ikConstraints_.emplace_back(c, *this);
+  for (const TransformConstraintData& c : data_->getTransformConstraints())
+    transformConstraints_.emplace_back(c, *this);
+  for (const PathConstraintData& c : data_->getPathConstraints())
+    pathConstraints_.emplace_back(c, *this);
   setToSetupPose();
   updateWorldTransform();
 }
@@ -42,6 +48,36 @@ Slot* Skeleton::getSlot(int index) {
   return index >= 0 && static_cast<size_t>(index) < slots_.size()
              ? &slots_[static_cast<size_t>(index)]
              : nullptr;
+}
+
+namespace {
+
+template <class T>
+T* itemAt(std::vector<T>& items, int index) {
+  return index >= 0 && static_cast<size_t>(index) < items.size()
+             ? &items[static_cast<size_t>(index)]
+             : nullptr;
+}
+
+}  // namespace
+
+IkConstraint* Skeleton::getIkConstraint(int index) {
+  return itemAt(ikConstraints_, index);
+}
+TransformConstraint* Skeleton::getTransformConstraint(int index) {
+  return itemAt(transformConstraints_, index);
+}
+PathConstraint* Skeleton::getPathConstraint(int index) {
+  return itemAt(pathConstraints_, index);
+}
+IkConstraint* Skeleton::findIkConstraint(std::string_view name) {
+  return getIkConstraint(data_->findIkConstraintIndex(name));
+}
+TransformConstraint* Skeleton::findTransformConstraint(std::string_view name) {
+  return getTransformConstraint(data_->findTransformConstraintIndex(name));
+}
+PathConstraint* Skeleton::findPathConstraint(std::string_view name) {
+  return getPathConstraint(data_->findPathConstraintIndex(name));
 }
 
 Bone* Skeleton::findBone(std::string_view name) {
@@ -132,6 +168,12 @@ void Skeleton::setToSetupPose() {
 void Skeleton::setBonesToSetupPose() {
   for (Bone& bone : bones_)
     bone.setToSetupPose();
+  for (IkConstraint& c : ikConstraints_)
+    c.setToSetupPose();
+  for (TransformConstraint& c : transformConstraints_)
+    c.setToSetupPose();
+  for (PathConstraint& c : pathConstraints_)
+    c.setToSetupPose();
 }
 
 void Skeleton::setSlotsToSetupPose() {
@@ -142,8 +184,23 @@ void Skeleton::setSlotsToSetupPose() {
 }
 
 void Skeleton::updateWorldTransform() {
-  for (Bone& bone : bones_)
-    bone.updateWorldTransform();
+  for (const UpdateStep& step : data_->getUpdateOrder()) {
+    size_t i = static_cast<size_t>(step.index);
+    switch (step.kind) {
+      case UpdateStep::Kind::Bone:
+        bones_[i].updateWorldTransform();
+        break;
+      case UpdateStep::Kind::IkConstraint:
+        ikConstraints_[i].apply();
+        break;
+      case UpdateStep::Kind::TransformConstraint:
+        transformConstraints_[i].apply();
+        break;
+      case UpdateStep::Kind::PathConstraint:
+        pathConstraints_[i].apply();
+        break;
+    }
+  }
 }
 
 void Skeleton::setFlipX(bool flip) {

@@ -1,5 +1,5 @@
-// Skeleton: one posable instance of skeleton data: its bones, slots, draw order and skin, its
-// own position, scale and colour. Game thread only.
+// Skeleton: one posable instance of skeleton data: its bones, slots, constraints, draw order
+// and skin, its own position, scale and colour. Game thread only.
 #pragma once
 
 #include <memory>
@@ -9,8 +9,11 @@
 #include "engine/base/color.h"
 #include "engine/base/rect.h"
 #include "engine/skeleton/bone.h"
+#include "engine/skeleton/ik_constraint.h"
+#include "engine/skeleton/path_constraint.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/skeleton/slot.h"
+#include "engine/skeleton/transform_constraint.h"
 
 namespace engine::skeleton {
 
@@ -42,6 +45,17 @@ class Skeleton {
   Bone* findBone(std::string_view name);
   Slot* findSlot(std::string_view name);
 
+  // constraints (in the data's order); by index or name, null when there is none
+  std::vector<IkConstraint>& getIkConstraints() { return ikConstraints_; }
+  std::vector<TransformConstraint>& getTransformConstraints() { return transformConstraints_; }
+  std::vector<PathConstraint>& getPathConstraints() { return pathConstraints_; }
+  IkConstraint* getIkConstraint(int index);
+  TransformConstraint* getTransformConstraint(int index);
+  PathConstraint* getPathConstraint(int index);
+  IkConstraint* findIkConstraint(std::string_view name);
+  TransformConstraint* findTransformConstraint(std::string_view name);
+  PathConstraint* findPathConstraint(std::string_view name);
+
   // skins and attachments
   /// The current skin, or null (then only the default skin is looked in).
   const Skin* getSkin() const { return skin_; }
@@ -59,11 +73,13 @@ class Skeleton {
   bool setAttachment(std::string_view slotName, std::string_view attachmentName);
 
   // pose
-  /// Bones and slots (and the draw order) back to the setup pose.
+  /// Bones, constraints and slots (and the draw order) back to the setup pose.
   void setToSetupPose();
+  /// Bones and constraints.
   void setBonesToSetupPose();
   void setSlotsToSetupPose();
-  /// Recomputes every bone's world transform, parents first.
+  /// Recomputes every bone's world transform, parents first, and applies the constraints in
+  /// the data's update order.
   void updateWorldTransform();
 
   // the skeleton's own placement in its node's space
@@ -101,6 +117,9 @@ class Skeleton {
   std::vector<Bone> bones_;
   std::vector<Slot> slots_;
   std::vector<Slot*> drawOrder_;
+  std::vector<IkConstraint> ikConstraints_;
+  std::vector<TransformConstraint> transformConstraints_;
+  std::vector<PathConstraint> pathConstraints_;
   const Skin* skin_ = nullptr;
   float x_ = 0.0f;
   float y_ = 0.0f;

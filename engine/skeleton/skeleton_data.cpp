@@ -48,4 +48,25 @@ const Animation* SkeletonData::findAnimation(std::string_view name) const {
   return nullptr;
 }
 
+namespace {
+
+template <class T>
+int indexByName(const std::vector<T>& items, std::string_view name) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+int SkeletonData::findIkConstraintIndex(std::string_view name) const {
+  return indexByName(ikConstraints_, name);
+}
+int SkeletonData::findTransformConstraintIndex(std::string_view name) const {
+  return indexByName(transformConstraints_, name);
+}
+int SkeletonData::findPathConstraintIndex(std::string_view name) const {
+  return indexByName(pathConstraints_, name);
+}
+
 }  // namespace engine::skeleton

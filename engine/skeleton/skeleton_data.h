@@ -1,8 +1,10 @@
-// SkeletonData: everything read from one skeleton file (bones, slots, skins, events,
-// animations), shared by every skeleton made from it. It does not change once read and may be
-// built off the game thread; it keeps the atlas its attachments point into alive.
+// SkeletonData: everything read from one skeleton file (bones, slots, skins, constraints,
+// events, animations) and the order bones and constraints are updated in, shared by every skeleton
+// made from it. It does not change once read and may be built off the game thread; it keeps the
+// atlas its attachments point into alive.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,12 +13,23 @@
 #include "engine/skeleton/animation.h"
 #include "engine/skeleton/bone_data.h"
 #include "engine/skeleton/event_data.h"
+#include "engine/skeleton/ik_constraint_data.h"
+#include "engine/skeleton/path_constraint_data.h"
 #include "engine/skeleton/skin.h"
 #include "engine/skeleton/slot_data.h"
+#include "engine/skeleton/transform_constraint_data.h"
 
 namespace engine::skeleton {
 
 class Atlas;
+
+/// One step of posing a skeleton's world: a bone's world transform, or a constraint.
+struct UpdateStep {
+  enum class Kind : uint8_t { Bone, IkConstraint, TransformConstraint, PathConstraint };
+  Kind kind = Kind::Bone;
+  /// Index among the bones or among the constraints of the kind.
+  int index = 0;
+};
 
 class SkeletonData {
  public:
@@ -47,6 +60,14 @@ class SkeletonData {
   const Skin* getDefaultSkin() const { return defaultSkin_; }
   const std::vector<std::unique_ptr<EventData>>& getEvents() const { return events_; }
   const std::vector<std::unique_ptr<Animation>>& getAnimations() const { return animations_; }
+  const std::vector<IkConstraintData>& getIkConstraints() const { return ikConstraints_; }
+  const std::vector<TransformConstraintData>& getTransformConstraints() const {
+    return transformConstraints_;
+  }
+  const std::vector<PathConstraintData>& getPathConstraints() const { return pathConstraints_; }
+  /// Bones and constraints in the order a skeleton poses them: each constraint after what it
+  /// reads, in the constraints' own order, and the bones below the ones it moves after it.
+  const std::vector<UpdateStep>& getUpdateOrder() const { return updateOrder_; }
   /// The atlas the attachments' regions belong to (may be null).
   const std::shared_ptr<Atlas>& getAtlas() const { return atlas_; }
 
@@ -58,6 +79,9 @@ class SkeletonData {
   const Skin* findSkin(std::string_view name) const;
   const EventData* findEvent(std::string_view name) const;
   const Animation* findAnimation(std::string_view name) const;
+  int findIkConstraintIndex(std::string_view name) const;
+  int findTransformConstraintIndex(std::string_view name) const;
+  int findPathConstraintIndex(std::string_view name) const;
 
  private:
   friend class SkeletonJsonReader;
@@ -76,6 +100,10 @@ class SkeletonData {
   const Skin* defaultSkin_ = nullptr;
   std::vector<std::unique_ptr<EventData>> events_;
   std::vector<std::unique_ptr<Animation>> animations_;
+  std::vector<IkConstraintData> ikConstraints_;
+  std::vector<TransformConstraintData> transformConstraints_;
+  std::vector<PathConstraintData> pathConstraints_;
+  std::vector<UpdateStep> updateOrder_;
   std::shared_ptr<Atlas> atlas_;
 };
 

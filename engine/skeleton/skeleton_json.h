@@ -1,6 +1,8 @@
 // SkeletonJson: reads the skeleton JSON that artists export (bones, slots, skins with region,
-// mesh and undrawn attachments, events, animations) into SkeletonData. Reading touches no GL
-// and no engine node, so it may run on a worker thread.
+// mesh, linked mesh, clipping, path and undrawn attachments, IK, transform and path
+// constraints, events, animations with bone, slot, constraint, deform, event and draw-order
+// timelines) into SkeletonData. Reading touches no GL and no engine node, so it may run on a
+// worker thread.
 #pragma once
 
 #include <memory>
@@ -24,7 +26,9 @@ class SkeletonJson {
 
   /// Reads skeleton JSON text; `name` names the source in log lines. A malformed or
   /// truncated text gives null and one log line naming the source and the fault; references
-  /// to missing bones, slots, attachments, regions or events are skipped with a log line each.
+  /// to missing bones, slots, attachments, regions, constraints or events, and constraints,
+  /// paths, clipping outlines and deform keys that cannot work, are skipped with a log line
+  /// each.
   /// Safe off the game thread.
   std::shared_ptr<SkeletonData> readSkeletonData(std::string_view json, const std::string& name);
   /// Reads the file through the file utilities, then as above. Safe off the game thread.

@@ -137,8 +137,10 @@ void SkeletonNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flag
   batcher_.build(*skeleton_, tint);
   const std::vector<Vertex>& vertices = batcher_.getVertices();
   const std::vector<uint16_t>& indices = batcher_.getIndices();
+  twoColorTint_.beginDraw();
   for (const SkeletonBatch& batch : batcher_.getBatches()) {
-    Material material{batch.texture, nullptr, batch.blendFunc};
+    GLProgramState* state = batch.hasDarkColor ? twoColorTint_.stateFor(batch.darkColor) : nullptr;
+    Material material{batch.texture, state, batch.blendFunc};
     Triangles triangles{&vertices[batch.firstVertex], batch.vertexCount, &indices[batch.firstIndex],
                         batch.indexCount};
     renderer->addTriangles(globalZOrder_, material, triangles, transform);

@@ -12,6 +12,7 @@
 #include "engine/skeleton/animation_state.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/skeleton/skeleton_batcher.h"
+#include "engine/skeleton/two_color_tint.h"
 
 namespace engine::skeleton {
 
@@ -129,6 +130,7 @@ class SkeletonNode : public Node {
   EntryListeners listeners_;
   std::unordered_map<const TrackEntry*, EntryListeners> entryListeners_;
   SkeletonBatcher batcher_;
+  TwoColorTint twoColorTint_;
 };
 
 }  // namespace engine::skeleton

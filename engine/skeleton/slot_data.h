@@ -1,4 +1,4 @@
-// The setup pose of one slot: the bone it hangs on, its colour, its attachment, its blending.
+// The setup pose of one slot: the bone it hangs on, its colours, its attachment, its blending.
 #pragma once
 
 #include <string>
@@ -18,6 +18,11 @@ struct SlotData {
   int bone = 0;
   /// Setup colour, 0-1 per channel (multiplies the attachment's own colour).
   Color4F color;
+  /// Two-colour tint: whether the slot has a dark colour, and the setup one (0-1 per
+  /// channel; alpha unused). The picture's black turns into the dark colour and its white into
+  /// the colour, so a slot can be lightened as well as darkened.
+  bool hasDarkColor = false;
+  Color4F darkColor{0.0f, 0.0f, 0.0f, 1.0f};
   /// Name of the attachment shown in the setup pose; empty for none.
   std::string attachmentName;
   BlendMode blendMode = BlendMode::Normal;

@@ -3,7 +3,16 @@
 
 #include <algorithm>
 
+#include "engine/skeleton/skeleton_data.h"
+
 namespace engine::skeleton {
+
+PropertyIds PropertyIds::of(const SkeletonData& data) {
+  return {static_cast<int>(data.getBones().size()), static_cast<int>(data.getSlots().size()),
+          static_cast<int>(data.getIkConstraints().size()),
+          static_cast<int>(data.getTransformConstraints().size()),
+          static_cast<int>(data.getPathConstraints().size())};
+}
 
 Timeline::Timeline(TimelineKind kind, int propertyId, int frameCount)
     : times_(static_cast<size_t>(std::max(frameCount, 0)), 0.0f),

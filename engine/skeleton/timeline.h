@@ -7,33 +7,72 @@
 namespace engine::skeleton {
 
 class Skeleton;
+class SkeletonData;
 
-enum class TimelineKind { Rotate, Translate, Scale, Shear, Attachment, Color, DrawOrder, Event };
+enum class TimelineKind {
+  Rotate,
+  Translate,
+  Scale,
+  Shear,
+  Attachment,
+  Color,
+  Deform,
+  DrawOrder,
+  Event,
+  IkConstraint,
+  TransformConstraint,
+  PathPosition,
+  PathSpacing,
+  PathMix,
+};
+
+/// Numbers every property the timelines of one skeleton data can key: four per bone, three
+/// per slot (attachment, colour, deform), the draw order, one per IK and transform constraint,
+/// three per path constraint (position, spacing, mixes).
+class PropertyIds {
+ public:
+  PropertyIds(int bones, int slots, int ikConstraints, int transformConstraints,
+              int pathConstraints)
+      : bones_(bones),
+        slots_(slots),
+        ik_(ikConstraints),
+        transform_(transformConstraints),
+        path_(pathConstraints) {}
+  static PropertyIds of(const SkeletonData& data);
+
+  static int bone(int boneIndex, TimelineKind kind) {
+    return boneIndex * 4 + (kind == TimelineKind::Translate ? 1
+                            : kind == TimelineKind::Scale   ? 2
+                            : kind == TimelineKind::Shear   ? 3
+                                                            : 0);
+  }
+  int slot(int slotIndex, TimelineKind kind) const {
+    return bones_ * 4 + slotIndex * 3 +
+           (kind == TimelineKind::Color    ? 1
+            : kind == TimelineKind::Deform ? 2
+                                           : 0);
+  }
+  int drawOrder() const { return bones_ * 4 + slots_ * 3; }
+  int ikConstraint(int index) const { return drawOrder() + 1 + index; }
+  int transformConstraint(int index) const { return drawOrder() + 1 + ik_ + index; }
+  int pathConstraint(int index, TimelineKind kind) const {
+    return drawOrder() + 1 + ik_ + transform_ + index * 3 +
+           (kind == TimelineKind::PathSpacing ? 1
+            : kind == TimelineKind::PathMix   ? 2
+                                              : 0);
+  }
+  /// Number of distinct ids.
+  int count() const { return drawOrder() + 1 + ik_ + transform_ + path_ * 3; }
+
+ private:
+  int bones_, slots_, ik_, transform_, path_;
+};
 
 class Timeline {
  public:
   virtual ~Timeline();
   Timeline(const Timeline&) = delete;
   Timeline& operator=(const Timeline&) = delete;
-
-  // property ids: four per bone, then two per slot, then the draw order
-
-  static int bonePropertyId(int boneIndex, TimelineKind kind) {
-    return boneIndex * 4 + (kind == TimelineKind::Translate ? 1
-                            : kind == TimelineKind::Scale   ? 2
-                            : kind == TimelineKind::Shear   ? 3
-                                                            : 0);
-  }
-  static int slotPropertyId(int boneCount, int slotIndex, TimelineKind kind) {
-    return boneCount * 4 + slotIndex * 2 + (kind == TimelineKind::Color ? 1 : 0);
-  }
-  static int drawOrderPropertyId(int boneCount, int slotCount) {
-    return boneCount * 4 + slotCount * 2;
-  }
-  /// Number of distinct property ids of a skeleton.
-  static int propertyCount(int boneCount, int slotCount) {
-    return drawOrderPropertyId(boneCount, slotCount) + 1;
-  }
 
   TimelineKind getKind() const { return kind_; }
   /// Identifies the animated property among all of the skeleton's (bone or slot and kind);

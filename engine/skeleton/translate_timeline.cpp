@@ -7,7 +7,7 @@
 namespace engine::skeleton {
 
 TranslateTimeline::TranslateTimeline(int frameCount, int boneIndex)
-    : CurveTimeline(TimelineKind::Translate, bonePropertyId(boneIndex, TimelineKind::Translate),
+    : CurveTimeline(TimelineKind::Translate, PropertyIds::bone(boneIndex, TimelineKind::Translate),
                     frameCount, 2),
       boneIndex_(boneIndex) {}
 

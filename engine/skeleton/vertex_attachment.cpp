@@ -20,25 +20,34 @@ void VertexAttachment::setVertices(std::vector<int> bones, std::vector<float> ve
 }
 
 void VertexAttachment::computeWorldVertices(const Slot& slot, float* out) const {
+  const std::vector<float>& deform = slot.getDeform();
+  bool deformed =
+      slot.getAttachment() == this && !deform.empty() && deform.size() == getDeformLength();
   if (bones_.empty()) {
+    const std::vector<float>& local = deformed ? deform : vertices_;
     const Bone& bone = slot.getBone();
     float a = bone.getA(), b = bone.getB(), c = bone.getC(), d = bone.getD();
     float wx = bone.getWorldX(), wy = bone.getWorldY();
-    for (size_t i = 0; i + 1 < vertices_.size(); i += 2) {
-      float x = vertices_[i], y = vertices_[i + 1];
+    for (size_t i = 0; i + 1 < local.size(); i += 2) {
+      float x = local[i], y = local[i + 1];
       out[i] = a * x + b * y + wx;
       out[i + 1] = c * x + d * y + wy;
     }
     return;
   }
   const std::vector<Bone>& skeletonBones = slot.getSkeleton().getBones();
-  size_t b = 0, v = 0;
+  size_t b = 0, v = 0, f = 0;
   for (int i = 0; i < vertexCount_; ++i) {
     float wx = 0.0f, wy = 0.0f;
     int count = bones_[b++];
     for (int k = 0; k < count; ++k) {
       const Bone& bone = skeletonBones[static_cast<size_t>(bones_[b++])];
       float x = vertices_[v], y = vertices_[v + 1], weight = vertices_[v + 2];
+      if (deformed) {
+        x += deform[f];
+        y += deform[f + 1];
+        f += 2;
+      }
       v += 3;
       wx += (bone.getA() * x + bone.getB() * y + bone.getWorldX()) * weight;
       wy += (bone.getC() * x + bone.getD() * y + bone.getWorldY()) * weight;

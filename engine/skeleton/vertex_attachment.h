@@ -2,6 +2,7 @@
 // shared by several bones with weights; the base of meshes and of the undrawn shapes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,20 @@ class VertexAttachment : public Attachment {
   /// Sets the vertices; the reader checks the layout described above before calling this.
   void setVertices(std::vector<int> bones, std::vector<float> vertices, int vertexCount);
 
-  /// Writes x, y of every vertex in skeleton space to out[0 .. 2 * vertex count).
+  /// The attachment whose deform keys move this one's vertices: itself, or the mesh a linked
+  /// mesh shares its vertices and deform keys with.
+  const VertexAttachment* getDeformSource() const {
+    return deformSource_ != nullptr ? deformSource_ : this;
+  }
+  void setDeformSource(const VertexAttachment* source) { deformSource_ = source; }
+  /// How many numbers a deform of these vertices holds: x, y per vertex, or per bone weight
+  /// of a weighted attachment.
+  size_t getDeformLength() const {
+    return bones_.empty() ? vertices_.size() : vertices_.size() / 3 * 2;
+  }
+
+  /// Writes x, y of every vertex in skeleton space to out[0 .. 2 * vertex count), with the
+  /// slot's deform when the slot shows this attachment.
   void computeWorldVertices(const Slot& slot, float* out) const;
 
  protected:
@@ -38,6 +52,7 @@ class VertexAttachment : public Attachment {
   std::vector<int> bones_;
   std::vector<float> vertices_;
   int vertexCount_ = 0;
+  const VertexAttachment* deformSource_ = nullptr;
 };
 
 }  // namespace engine::skeleton

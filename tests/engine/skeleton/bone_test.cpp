@@ -137,5 +137,52 @@ TEST_F(BoneTest, SkeletonPositionScaleAndFlipApplyToTheWholeChain) {
               "hip scaled");
 }
 
+TEST_F(BoneTest, AppliedPoseWorkedOutFromAWorldTransformGivesThatTransformBack) {
+  // Constraints set world transforms; what reads the bone's pose afterwards must get one that
+  // makes the same world transform again, under every mode and under turned, sheared,
+  // mirrored parents and skeletons.
+  const char* modes[] = {"normal", "onlyTranslation", "noRotationOrReflection", "noScale",
+                         "noScaleOrReflection"};
+  struct Parent {
+    const char* pose;
+    float skeletonScaleX, skeletonScaleY;
+  } parents[] = {
+      {R"("rotation": 25, "scaleX": 1.5, "scaleY": 0.5, "shearY": 10)", 1.0f, 1.0f},
+      {R"("rotation": -40, "scaleX": -1, "scaleY": 2)", 1.0f, 1.0f},
+      {R"("rotation": 60, "scaleX": 2)", -1.0f, 1.0f},
+      {R"("scaleY": -1.5)", -1.0f, -2.0f},
+  };
+  for (const char* mode : modes) {
+    for (const Parent& parent : parents) {
+      SCOPED_TRACE(std::string(mode) + " under " + parent.pose);
+      std::string json = std::string(R"({"bones": [ {"name": "root", "x": 3},
+          {"name": "p", "parent": "root", "x": 5, )") +
+                         parent.pose + R"(},
+          {"name": "b", "parent": "p", "x": 7, "y": -2, "rotation": 15, "scaleX": 1.2,
+           "scaleY": 0.7, "shearY": 20, "transform": ")" +
+                         mode + R"("} ]})";
+      std::shared_ptr<SkeletonData> data = testing::readJson(json);
+      ASSERT_TRUE(data);
+      Skeleton skeleton(data);
+      skeleton.setScaleX(parent.skeletonScaleX);
+      skeleton.setScaleY(parent.skeletonScaleY);
+      skeleton.updateWorldTransform();
+      Bone& b = *skeleton.findBone("b");
+      // A world transform some constraint might leave: the bone's own, turned and moved.
+      Linear2 world = turned(b.getWorldLinear(), 33.0f);
+      float x = b.getWorldX() + 4.0f, y = b.getWorldY() - 6.0f;
+      b.setWorldTransform(world, x, y);
+      BonePose applied = b.getAppliedPose();
+      b.updateWorldTransform(applied);
+      EXPECT_NEAR(b.getA(), world.a, 1e-4);
+      EXPECT_NEAR(b.getB(), world.b, 1e-4);
+      EXPECT_NEAR(b.getC(), world.c, 1e-4);
+      EXPECT_NEAR(b.getD(), world.d, 1e-4);
+      EXPECT_NEAR(b.getWorldX(), x, 1e-4);
+      EXPECT_NEAR(b.getWorldY(), y, 1e-4);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine::skeleton

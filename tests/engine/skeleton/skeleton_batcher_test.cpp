@@ -1,10 +1,14 @@
 // Building a skeleton's triangles: batches per page texture and blend mode, colours, meshes,
-// and slots whose page has no texture.
+// slots whose page has no texture, and triangles cut to concave clipping outlines.
 #include "engine/skeleton/skeleton_batcher.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/render/texture2d.h"
@@ -112,6 +116,61 @@ TEST_F(SkeletonBatcherTest, StraightPagesMeshesAndPagesWithoutTexture) {
   EXPECT_FLOAT_EQ(batcher.getVertices()[0].texCoord.x, 0.5f);
   EXPECT_EQ(corner.color, (Color4B{255, 255, 255, 128}));
   EXPECT_FLOAT_EQ(batcher.getVertices()[4].position.x, 10.0f - 8.0f);  // the region on bone b
+}
+
+TEST_F(SkeletonBatcherTest, ClippingOutlinesOfAnyShapeCutTrianglesToTheirArea) {
+  // A 100 x 100 square picture under outlines given either way round: an L (the square less
+  // its upper right quarter), a notched square with a corner on a straight line, and one
+  // without area.
+  struct Case {
+    const char* what;
+    const char* vertices;
+    float area;
+  } cases[] = {
+      {"an L, counter-clockwise", "-50, -50, 50, -50, 50, 0, 0, 0, 0, 50, -50, 50", 7500},
+      {"the L clockwise", "-50, 50, 0, 50, 0, 0, 50, 0, 50, -50, -50, -50", 7500},
+      {"a square with a V cut into its top and a corner on its bottom edge",
+       "-50, -50, 0, -50, 50, -50, 50, 50, 0, 10, -50, 50", 8000},
+      {"larger than the picture", "-80, -80, 80, -80, 80, 80, -80, 80", 10000},
+      {"a line", "-50, -50, 0, 0, 50, 50", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string json =
+        std::string(R"({"bones": [ {"name": "root"} ],
+      "slots": [ {"name": "mask", "bone": "root", "attachment": "mask"},
+                 {"name": "pic", "bone": "root", "attachment": "skin"} ],
+      "skins": { "default": {
+        "mask": { "mask": { "type": "clipping", "vertexCount": )") +
+        std::to_string(std::count(c.vertices, c.vertices + strlen(c.vertices), ',') / 2 + 1) +
+        R"(, "vertices": [ )" + c.vertices + R"( ] } },
+        "pic": { "skin": { "width": 100, "height": 100 } } } } })";
+    std::shared_ptr<Atlas> atlas =
+        Atlas::parse("page.png\nsize: 16, 16\nskin\n  xy: 0, 0\n  size: 16, 16\n", "c.atlas", "");
+    ASSERT_TRUE(atlas->loadPages(loaderOf(texture(16, 16, true))));
+    SkeletonJson reader(atlas);
+    std::shared_ptr<SkeletonData> data = reader.readSkeletonData(json, "clip.json");
+    ASSERT_TRUE(data) << reader.getError();
+    Skeleton skeleton(data);
+    skeleton.updateWorldTransform();
+    SkeletonBatcher batcher;
+    batcher.build(skeleton, {1, 1, 1, 1});
+    const std::vector<Vertex>& v = batcher.getVertices();
+    const std::vector<uint16_t>& idx = batcher.getIndices();
+    float area = 0.0f;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+      const Vec3& a = v[idx[t]].position;
+      const Vec3& b = v[idx[t + 1]].position;
+      const Vec3& d = v[idx[t + 2]].position;
+      area += std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) / 2.0f;
+    }
+    EXPECT_NEAR(area, c.area, 0.5f);
+    // Texture coordinates follow the cuts: u runs 0 to 1 left to right, v 1 to 0 bottom up.
+    for (const Vertex& vertex : v) {
+      EXPECT_NEAR(vertex.texCoord.x, (vertex.position.x + 50.0f) / 100.0f, 1e-4);
+      EXPECT_NEAR(vertex.texCoord.y, (50.0f - vertex.position.y) / 100.0f, 1e-4);
+    }
+  }
 }
 
 }  // namespace

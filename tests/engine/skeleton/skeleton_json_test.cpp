@@ -245,7 +245,86 @@ TEST_F(SkeletonJsonTest, MissingReferencesAreSkippedWithALogLineEach) {
            "attachment \"unknown\" not in any skin; key skipped",
            "slot \"lost\" not found",
            "event \"undefined\" not defined; key skipped",
-           "\"deform\" timelines are not supported",
+       }) {
+    EXPECT_TRUE(logContains(expected)) << expected;
+  }
+}
+
+TEST_F(SkeletonJsonTest, ConstraintsAndKeysThatCannotWorkAreSkippedWithALogLineEach) {
+  const char* json = R"({
+    "bones": [ {"name": "root"}, {"name": "a", "parent": "root"}, {"name": "a2", "parent": "a"},
+               {"name": "a3", "parent": "a2"}, {"name": "t", "parent": "root"} ],
+    "slots": [ {"name": "rail", "bone": "root", "attachment": "rail"},
+               {"name": "low", "bone": "a2"}, {"name": "pic", "bone": "root"} ],
+    "skins": { "default": {
+      "rail": { "rail": { "type": "path", "vertexCount": 6,
+                          "vertices": [0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4] },
+                "empty": { "type": "path", "vertexCount": 0, "vertices": [] },
+                "edge": { "type": "clipping", "vertexCount": 2, "vertices": [0, 0, 1, 1] },
+                "clip": { "type": "clipping", "vertexCount": 3, "end": "nowhere",
+                          "vertices": [0, 0, 1, 0, 0, 1] } },
+      "low": { "rail2": { "type": "path", "vertexCount": 6,
+                          "vertices": [0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4] } },
+      "pic": { "pic": { "width": 4, "height": 4 },
+               "mesh": { "type": "mesh", "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2],
+                         "vertices": [0, 0, 1, 0, 0, 1] } } } },
+    "ik": [
+      {"name": "good", "bones": ["a"], "target": "t"},
+      {"name": "lost", "bones": ["nobody"], "target": "t"},
+      {"name": "aimless", "bones": ["a"], "target": "nothing"},
+      {"name": "three", "bones": ["a", "a2", "a3"], "target": "t"},
+      {"name": "apart", "bones": ["a", "a3"], "target": "t"},
+      {"name": "chasing", "bones": ["a"], "target": "a3"},
+      {"name": "good", "bones": ["a2"], "target": "t"} ],
+    "transform": [ {"name": "self", "bones": ["a2"], "target": "a2"} ],
+    "path": [ {"name": "railless", "bones": ["a"], "target": "noslot"},
+              {"name": "circle", "bones": ["a"], "target": "low"} ],
+    "animations": { "a": {
+      "ik": { "missing": [ { "mix": 0 } ], "good": [ { "mix": 0.5 } ] },
+      "path": { "gone": { "position": [ {} ] } },
+      "deform": { "default": {
+        "pic": { "mesh": [ { "offset": 4, "vertices": [1, 1, 1] }, { "time": 1 } ],
+                 "pic": [ { "vertices": [1] } ] },
+        "ghost": { "mesh": [] } },
+        "nobody": {} }
+    } }
+  })";
+  SkeletonJson reader(nullptr);
+  std::shared_ptr<SkeletonData> data = reader.readSkeletonData(json, "loose.json");
+  ASSERT_TRUE(data) << reader.getError();
+  ASSERT_EQ(data->getIkConstraints().size(), 1u);
+  EXPECT_EQ(data->getIkConstraints()[0].name, "good");
+  EXPECT_TRUE(data->getTransformConstraints().empty());
+  EXPECT_TRUE(data->getPathConstraints().empty());
+  EXPECT_EQ(data->getDefaultSkin()->getAttachment(0, "empty"), nullptr);
+  EXPECT_EQ(data->getDefaultSkin()->getAttachment(0, "edge"), nullptr);
+  EXPECT_NE(data->getDefaultSkin()->getAttachment(0, "clip"), nullptr);
+  // The IK key and the deform key that fit are read; the rest is not.
+  const Animation* a = data->findAnimation("a");
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->getTimelines().size(), 2u);
+  EXPECT_EQ(a->getTimelines()[1]->getKind(), TimelineKind::Deform);
+  EXPECT_EQ(a->getTimelines()[1]->getFrameCount(), 1);
+  for (const char* expected : {
+           "loose.json: constraint \"lost\": bone \"nobody\" not found; skipped",
+           "constraint \"aimless\": target bone \"nothing\" not found; skipped",
+           "IK constraint \"three\": moves 3 bones, not 1 or 2; skipped",
+           "IK constraint \"apart\": its second bone is not the child of its first; skipped",
+           "IK constraint \"chasing\": it reads bone \"a3\", which moves with bone \"a\"",
+           "IK constraint \"good\": a second constraint of that name is skipped",
+           "transform constraint \"self\": it reads bone \"a2\"",
+           "constraint \"railless\": target slot \"noslot\" not found; skipped",
+           "path constraint \"circle\": it reads bone \"a2\", which moves with bone \"a\"",
+           "attachment \"empty\": a path needs 3 vertices a point and 2 points, it has 0",
+           "attachment \"edge\": a clipping outline needs 3 vertices, it has 2; skipped",
+           "attachment \"clip\": end slot \"nowhere\" not found",
+           "IK constraint \"missing\" not found; its keys are skipped",
+           "path constraint \"gone\" not found; its timelines are skipped",
+           "attachment \"mesh\" deform[0]: 3 numbers from 4 do not fit the attachment's 6; key "
+           "skipped",
+           "attachment \"pic\": no attachment with vertices of that name",
+           "slot \"ghost\" not found; its deform keys are skipped",
+           "skin \"nobody\" not found; its deform keys are skipped",
        }) {
     EXPECT_TRUE(logContains(expected)) << expected;
   }

@@ -1,5 +1,6 @@
-// The skeleton node: a two-bone rig drawn through real GL and read back, and the node's
-// per-frame animation, time scale, listeners and bounds in a running scene.
+// The skeleton node: a two-bone rig drawn through real GL and read back, a square clipped to a
+// triangle and a slot tinted with two colours, and the node's per-frame animation, time
+// scale, listeners and bounds in a running scene.
 #include "engine/skeleton/skeleton_node.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,36 @@ TEST_F(SkeletonDrawTest, TwoBoneRigIsDrawnWhereItsBonesPutIt) {
   step();
   EXPECT_PIXEL_NEAR(390, 350, (Color4B{128, 0, 0, 255}), 3);
   EXPECT_PIXEL_NEAR(350, 400, kBlack, 3);  // blue times a yellow tint
+}
+
+TEST_F(SkeletonDrawTest, ClippingCutsTheSlotsUpToItsEndAndTwoColourTintFillsTheDark) {
+  SkeletonNode* node =
+      SkeletonNode::createWithFile(testing::dataPath("clip_tint.json"), twoBonesAtlas());
+  ASSERT_NE(node, nullptr);
+  node->setPosition(400, 300);
+  Scene* scene = Scene::create();
+  scene->addChild(node);
+  runAndDraw(scene);
+  // The blue square at (400, 300) shows only in the triangle below its rising diagonal.
+  EXPECT_PIXEL_NEAR(380, 280, kBlue, 3);
+  EXPECT_PIXEL_NEAR(355, 340, kBlue, 3);
+  EXPECT_PIXEL_NEAR(440, 255, kBlue, 3);
+  EXPECT_PIXEL_NEAR(420, 320, kBlack, 3);
+  EXPECT_PIXEL_NEAR(445, 345, kBlack, 3);
+  EXPECT_PIXEL_NEAR(435, 290, kBlack, 3);
+  // The square after the clip's end slot is whole.
+  EXPECT_PIXEL_NEAR(645, 345, kBlue, 3);
+  EXPECT_PIXEL_NEAR(555, 255, kBlue, 3);
+  // White stays white and black becomes the dark blue: red turns magenta, green cyan.
+  EXPECT_PIXEL_NEAR(200, 325, (Color4B{255, 0, 255, 255}), 3);
+  EXPECT_PIXEL_NEAR(200, 275, (Color4B{0, 255, 255, 255}), 3);
+  // The clipped and the whole square share a draw; the tinted slot has one of its own, and
+  // joins the others once its dark colour is black.
+  EXPECT_EQ(renderer().getDrawCallsLastFrame(), 2u);
+  node->findSlot("tinted")->setDarkColor({0, 0, 0, 1});
+  step();
+  EXPECT_EQ(renderer().getDrawCallsLastFrame(), 1u);
+  EXPECT_PIXEL_NEAR(200, 325, kRed, 3);
 }
 
 using SkeletonNodeTest = engine::testing::HeadlessTest;

@@ -1,4 +1,5 @@
-// Skeletons: skins, attachments, the setup pose, slot timelines, draw order and bounds.
+// Skeletons: skins, attachments, the setup pose, slot timelines, draw order, bounds and the
+// order constraints run in.
 #include "engine/skeleton/skeleton.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,36 @@ TEST_F(SkeletonTest, BoundsHoldEveryDrawnAttachment) {
   for (Slot& slot : skeleton_->getSlots())
     slot.setAttachment(nullptr);
   EXPECT_EQ(skeleton_->getBounds(), Rect());
+}
+
+TEST(SkeletonUpdateOrder, ConstraintsRunInTheOrderTheFileGives) {
+  // "aim" turns bone a to point at (0, 100); "copy" gives bone b a's world rotation. With aim
+  // first b copies the aimed a; with copy first it copies a as posed, unturned.
+  auto build = [](int aimOrder, int copyOrder) {
+    return testing::readJson(R"({"bones": [ {"name": "root"},
+        {"name": "a", "parent": "root", "length": 10}, {"name": "b", "parent": "root"},
+        {"name": "t", "parent": "root", "y": 100} ],
+      "ik": [ {"name": "aim", "order": )" +
+                             std::to_string(aimOrder) +
+                             R"(, "bones": ["a"], "target": "t"} ],
+      "transform": [ {"name": "copy", "order": )" +
+                             std::to_string(copyOrder) +
+                             R"(, "bones": ["b"], "target": "a", "translateMix": 0, "scaleMix": 0,
+        "shearMix": 0} ] })");
+  };
+  struct Case {
+    int aim, copy;
+    float bRotation;
+  } cases[] = {{0, 1, 90.0f}, {1, 0, 0.0f}, {0, 0, 90.0f}};  // ties: IK first
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.aim) + " " + std::to_string(c.copy));
+    std::shared_ptr<SkeletonData> data = build(c.aim, c.copy);
+    ASSERT_TRUE(data);
+    Skeleton skeleton(data);
+    skeleton.updateWorldTransform();
+    EXPECT_NEAR(skeleton.findBone("a")->getWorldRotationX(), 90.0f, 1e-3);
+    EXPECT_NEAR(skeleton.findBone("b")->getWorldRotationX(), c.bRotation, 1e-3);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/skeleton/atlas.h"
+#include "engine/skeleton/bone.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/skeleton/skeleton_json.h"
 
@@ -21,6 +22,19 @@ inline std::shared_ptr<SkeletonData> loadRig() {
   if (!atlas) return nullptr;
   SkeletonJson json(atlas);
   return json.readSkeletonDataFile(dataPath("rig.json"));
+}
+
+/// Skeleton data read from JSON text without an atlas (regions and meshes have no pictures);
+/// null when it cannot be read.
+inline std::shared_ptr<SkeletonData> readJson(const std::string& json,
+                                              const std::string& name = "test.json") {
+  SkeletonJson reader(nullptr);
+  return reader.readSkeletonData(json, name);
+}
+
+/// The end of a bone (its length along its x axis) in skeleton space.
+inline Vec2 tipOf(const Bone& bone) {
+  return bone.localToWorld({bone.getData().length, 0.0f});
 }
 
 }  // namespace engine::skeleton::testing
