@@ -486,28 +486,7 @@ void ZRSkeletonAnimation::updateBindings() {
   // Nodes that are gone are forgotten (bindings do not keep their nodes).
   std::erase_if(bindings_, [](const BoneBinding& b) { return b.node.get() == nullptr; });
   if (bindings_.empty()) return;
-  // Rotation (clockwise) and scale in world space of a node's own frame.
-  struct Chain {
-    Node* parent;
-    float rotation, scaleX, scaleY;
-  };
-  auto chainFrom = [](Node* parent) {
-    Chain c{parent, 0.0f, 1.0f, 1.0f};
-    for (Node* n = parent; n != nullptr; n = n->getParent()) {
-      c.rotation += n->getRotation();
-      c.scaleX *= n->getScaleX();
-      c.scaleY *= n->getScaleY();
-    }
-    return c;
-  };
-  const Chain skeletonChain = chainFrom(this);
-  std::vector<Chain> chains;  // per parent of a bound node, once per frame
-  auto chainOf = [&chains, &chainFrom](Node* parent) -> const Chain& {
-    for (const Chain& c : chains)
-      if (c.parent == parent) return c;
-    chains.push_back(chainFrom(parent));
-    return chains.back();
-  };
+  const engine::Mat4 skeletonToWorld = getNodeToWorldTransform();
   // Positions are set as the loop goes: hold the nodes.
   std::vector<engine::RefPtr<Node>> nodes;
   nodes.reserve(bindings_.size());
@@ -518,19 +497,36 @@ void ZRSkeletonAnimation::updateBindings() {
     Node* node = nodes[i].get();
     Node* parent = node->getParent();
     if (parent == nullptr) continue;
+    // The bone's frame as the bound node's parent sees it: whatever turns, scales, shears or
+    // mirrors lies between them is in this one matrix.
+    const engine::Mat4 toParent = parent->getWorldToNodeTransform() * skeletonToWorld;
     Vec2 point{b.bone->getWorldX() + b.offset.x, b.bone->getWorldY() + b.offset.y};
-    node->setPosition(parent->convertToNodeSpace(convertToWorldSpace(point)));
+    node->setPosition(toParent.transformPoint(point));
     if (!b.followRotation && !b.followScale) continue;
-    const Chain& chain = chainOf(parent);
-    if (b.followRotation) {
-      // Bones turn counter-clockwise, nodes clockwise.
-      node->setRotation(b.rotationOffset - b.bone->getWorldRotationX() + skeletonChain.rotation -
-                        chain.rotation);
+    using engine::skeleton::Linear2;
+    Linear2 frame = Linear2{toParent.m[0], toParent.m[4], toParent.m[1], toParent.m[5]} *
+                    b.bone->getWorldLinear();
+    // The offset turns the node clockwise within the bone's frame (so a mirrored bone
+    // mirrors it too).
+    if (b.followRotation && b.rotationOffset != 0.0f)
+      frame = frame * engine::skeleton::localLinear(-b.rotationOffset, 1.0f, 1.0f, 0.0f, 0.0f);
+    float lengthX = engine::skeleton::lengthX(frame), lengthY = engine::skeleton::lengthY(frame);
+    float scaleX = b.followScale ? lengthX * b.scale : std::fabs(node->getScaleX());
+    float scaleY = b.followScale ? lengthY * b.scale : std::fabs(node->getScaleY());
+    if (!b.followRotation) {
+      // Lengths only: the node keeps its own turn and its own mirroring.
+      node->setScaleX(std::copysign(scaleX, node->getScaleX()));
+      node->setScaleY(std::copysign(scaleY, node->getScaleY()));
+      continue;
     }
-    if (b.followScale && chain.scaleX != 0.0f && chain.scaleY != 0.0f) {
-      node->setScaleX(b.bone->getWorldScaleX() * skeletonChain.scaleX / chain.scaleX * b.scale);
-      node->setScaleY(b.bone->getWorldScaleY() * skeletonChain.scaleY / chain.scaleY * b.scale);
-    }
+    if (!(lengthX > 1e-6f) || !(lengthY > 1e-6f)) continue;  // a collapsed bone has no turn
+    // The node's x axis along the bone's; its y axis along the bone's, taking a mirrored bone
+    // as a negative y scale. Node rotations run clockwise.
+    float mirror = frame.determinant() < 0.0f ? -1.0f : 1.0f;
+    node->setRotationSkewY(-engine::skeleton::angleX(frame));
+    node->setRotationSkewX(engine::skeleton::atan2Degrees(mirror * frame.b, mirror * frame.d));
+    node->setScaleX(scaleX);
+    node->setScaleY(mirror * scaleY);
   }
 }
 

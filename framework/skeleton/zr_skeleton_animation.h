@@ -155,8 +155,11 @@ class ZRSkeletonAnimation : public engine::skeleton::SkeletonNode, public ZRBase
 
   /// Every frame, `node` is put on the bone (plus `offset`, skeleton units), optionally
   /// turned with it (plus `rotationOffset`, degrees clockwise) and scaled with it (times
-  /// `scale`). The node is held weakly; a binding of a node already bound is replaced. False
-  /// for a null node or an unknown bone.
+  /// `scale`), all taken from the bone's world matrix as the node's parent sees it. Turning
+  /// takes the directions of the bone's axes, a mirrored bone (negative scales on the way)
+  /// mirroring the node by a negative y scale; scaling takes their lengths. The node is held
+  /// weakly; a binding of a node already bound is replaced. False for a null node or an
+  /// unknown bone.
   bool bindNodeToBone(engine::Node* node, const std::string& boneName,
                       const engine::Vec2& offset = {}, bool followRotation = false,
                       float rotationOffset = 0.0f, bool followScale = false, float scale = 1.0f);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/base/mat4.h"
 #include "engine/base/weak_ref.h"
@@ -140,6 +141,69 @@ TEST_F(ZRSkeletonAnimationTest, BoundNodeFollowsTheBoneUnderRotatedAndScaledPare
     Vec2 nodeAxis = bound->convertToWorldSpace({1, 0}) - nodeAt;
     EXPECT_NEAR(angleOf(nodeAxis), angleOf(boneAxis), 0.05f);
     EXPECT_NEAR(lengthOf(nodeAxis), lengthOf(boneAxis), 0.001f);
+  }
+}
+
+TEST_F(ZRSkeletonAnimationTest, BoundNodesTakeTheBonesOwnAxesUnderMirrors) {
+  // The tail bone points at 30 degrees; mirrored left-right on screen it points at 150.
+  struct Case {
+    const char* what;
+    float nodeScaleX, nodeScaleY;
+    bool flipSkeleton;
+  } cases[] = {
+      {"node scale x -1", -1.0f, 1.0f, false},
+      {"node scale y -1", 1.0f, -1.0f, false},
+      {"node scale -1 both ways", -1.0f, -1.0f, false},
+      {"skeleton flipped, node stretched", 1.0f, 2.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZRSkeletonAnimation* dog = addDog({400, 300});
+    ASSERT_NE(dog, nullptr);
+    dog->setScaleX(c.nodeScaleX);
+    dog->setScaleY(c.nodeScaleY);
+    dog->getSkeleton().setFlipX(c.flipSkeleton);
+    Node* boundParent = Node::create();
+    boundParent->setRotation(25);
+    boundParent->setScale(0.5f);
+    scene_->addChild(boundParent);
+    Node* both = Node::create();
+    Node* turning = Node::create();
+    Node* scaling = Node::create();
+    for (Node* n : {both, turning, scaling})
+      boundParent->addChild(n);
+    ASSERT_TRUE(dog->bindNodeToBone(both, "tail", {}, true, 0.0f, true, 1.0f));
+    ASSERT_TRUE(dog->bindNodeToBone(turning, "tail", {}, true, 0.0f, false, 1.0f));
+    ASSERT_TRUE(dog->bindNodeToBone(scaling, "tail", {}, false, 0.0f, true, 1.0f));
+    stepFrames(1);
+    const engine::skeleton::Bone* tail = dog->findBone("tail");
+    Vec2 origin = dog->convertToWorldSpace({tail->getWorldX(), tail->getWorldY()});
+    Vec2 boneX = dog->convertToWorldSpace(tail->localToWorld({1, 0})) - origin;
+    Vec2 boneY = dog->convertToWorldSpace(tail->localToWorld({0, 1})) - origin;
+    if (c.nodeScaleX < 0 && c.nodeScaleY > 0) {
+      EXPECT_NEAR(angleOf(boneX), 150.0f, 1e-3);
+    }
+    auto axes = [](Node* n) {
+      Vec2 at = n->convertToWorldSpace({0, 0});
+      return std::pair{n->convertToWorldSpace({1, 0}) - at, n->convertToWorldSpace({0, 1}) - at};
+    };
+    // Turning and scaling: the node's axes are the bone's.
+    auto [bothX, bothY] = axes(both);
+    EXPECT_VEC2_NEAR(bothX, boneX);
+    EXPECT_VEC2_NEAR(bothY, boneY);
+    // Turning only: the same directions, the node's own lengths (its parent's half).
+    auto [turnX, turnY] = axes(turning);
+    EXPECT_NEAR(angleOf(turnX), angleOf(boneX), 0.05f);
+    EXPECT_NEAR(angleOf(turnY), angleOf(boneY), 0.05f);
+    EXPECT_NEAR(lengthOf(turnX), 0.5f, 1e-4);
+    EXPECT_NEAR(lengthOf(turnY), 0.5f, 1e-4);
+    // Scaling only: the bone's lengths, the node's own (unturned, unmirrored) directions.
+    auto [scaleX, scaleY] = axes(scaling);
+    EXPECT_NEAR(lengthOf(scaleX), lengthOf(boneX), 1e-4);
+    EXPECT_NEAR(lengthOf(scaleY), lengthOf(boneY), 1e-4);
+    EXPECT_NEAR(angleOf(scaleX), -25.0f, 0.05f);
+    dog->removeFromParent();
+    boundParent->removeFromParent();
   }
 }
 
