@@ -1,7 +1,8 @@
 // The skeleton runtime's figures: 100 skeletons of 40 bones and 30 region slots each, every
 // one cross-fading between two animations (the mix stays in progress for the whole run):
-// the cost of a frame's update (animation state, pose, world transforms) and of its drawing
-// (triangles built and queued in the renderer; and, when GL is there, also drawn by it).
+// the cost of a frame's update (animation state, pose, world transforms), also with 10 IK
+// and 5 path constraints in each skeleton, and of its drawing (triangles built and queued in
+// the renderer; and, when GL is there, also drawn by it).
 #include <benchmark/benchmark.h>
 
 #include <initializer_list>
@@ -46,10 +47,52 @@ void add(std::string* out, std::initializer_list<std::string_view> pieces) {
     out->append(piece);
 }
 
+constexpr int kIkConstraints = 10;
+constexpr int kPathConstraints = 5;
+
+// Bone b<i>'s parent is b<(i - 1) / 3>: b1-b3 under b0, b4-b12 under those, the leaves
+// b13-b39 three under each of b4-b12. Nine two-bone IK chains (b<4+k>, b<13+3k>) reach for a
+// leaf of another branch, one single bone (b1) for b39; five path constraints on paths of
+// slots on b0 place three leaves each that no IK moves. No constraint reads what it moves.
+void addConstraints(std::string* json) {
+  json->append(R"(, "ik": [)");
+  for (int k = 0; k < kIkConstraints; ++k) {
+    std::string bones = k < 9 ? R"("b)" + number(4 + k) + R"(", "b)" + number(13 + 3 * k) + "\""
+                              : std::string(R"("b1")");
+    int target = k < 9 ? 13 + (3 * k + 13) % 27 : 39;
+    add(json, {k > 0 ? ", " : "", R"({"name": "ik)", number(k), R"(", "order": )", number(k),
+               R"(, "bones": [)", bones, R"(], "target": "b)", number(target),
+               R"(", "mix": 0.8, "softness": 5})"});
+  }
+  const int pathBones[kPathConstraints][3] = {
+      {14, 15, 17}, {20, 21, 23}, {26, 27, 29}, {32, 33, 35}, {18, 24, 30}};
+  json->append(R"(], "path": [)");
+  for (int m = 0; m < kPathConstraints; ++m) {
+    add(json, {m > 0 ? ", " : "", R"({"name": "path)", number(m), R"(", "order": )", number(10 + m),
+               R"(, "bones": ["b)", number(pathBones[m][0]), R"(", "b)", number(pathBones[m][1]),
+               R"(", "b)", number(pathBones[m][2]), R"("], "target": "p)", number(m),
+               R"(", "position": 0.1, "spacing": 5,
+               "rotateMode": "chain"})"});
+  }
+  json->append("]");
+}
+
+// Three points a path: (0, y), (100, y + 50), (200, y), each with its handles 30 either side.
+std::string pathAttachment(int m) {
+  float y = static_cast<float>(m * 40);
+  std::string vertices;
+  const float points[3][2] = {{0, y}, {100, y + 50}, {200, y}};
+  for (const auto& p : points) {
+    add(&vertices, {vertices.empty() ? "" : ", ", number(p[0] - 30), ", ", number(p[1]), ", ",
+                    number(p[0]), ", ", number(p[1]), ", ", number(p[0] + 30), ", ", number(p[1])});
+  }
+  return R"({"type": "path", "vertexCount": 9, "vertices": [)" + vertices + "]}";
+}
+
 // 40 bones in a tree three wide, 30 region slots on the outer bones, and two animations that
 // key every bone's rotation, position and scale (beziers on some keys) and a third of the
-// slots' colours.
-std::string skeletonJson() {
+// slots' colours; with `constrained`, the constraints above and their path slots.
+std::string skeletonJson(bool constrained) {
   std::string json = R"({"skeleton": {"spine": "3.6.53"}, "bones": [{"name": "b0"})";
   for (int i = 1; i < kBones; ++i) {
     add(&json, {R"(, {"name": "b)", number(i), R"(", "parent": "b)", number((i - 1) / 3),
@@ -60,12 +103,19 @@ std::string skeletonJson() {
     add(&json, {s > 0 ? ", " : "", R"({"name": "s)", number(s), R"(", "bone": "b)",
                 number(kBones - kSlots + s), R"(", "attachment": "r)", number(s), "\"}"});
   }
+  for (int m = 0; constrained && m < kPathConstraints; ++m)
+    add(&json,
+        {R"(, {"name": "p)", number(m), R"(", "bone": "b0", "attachment": "p)", number(m), "\"}"});
   json += R"(], "skins": {"default": {)";
   for (int s = 0; s < kSlots; ++s) {
     add(&json, {s > 0 ? ", " : "", R"("s)", number(s), R"(": {"r)", number(s),
                 R"(": {"x": 10, "width": 32, "height": 32}})"});
   }
-  json += R"(}}, "animations": {)";
+  for (int m = 0; constrained && m < kPathConstraints; ++m)
+    add(&json, {R"(, "p)", number(m), R"(": {"p)", number(m), R"(": )", pathAttachment(m), "}"});
+  json += "}}";
+  if (constrained) addConstraints(&json);
+  json += R"(, "animations": {)";
   for (int a = 0; a < 2; ++a) {
     float duration = a == 0 ? 1.0f : 0.8f;
     std::string half = number(duration / 2), end = number(duration);
@@ -109,13 +159,17 @@ std::shared_ptr<Atlas> atlas() {
 }
 
 // The 100 nodes, spread over the screen, each mixing from "walk" to "run".
-std::vector<RefPtr<SkeletonNode>> makeSkeletons() {
+std::vector<RefPtr<SkeletonNode>> makeSkeletons(bool constrained = false) {
   setLogSink([](LogLevel, std::string_view, std::string_view) {});
   SkeletonJson reader(atlas());
-  std::shared_ptr<SkeletonData> data = reader.readSkeletonData(skeletonJson(), "bench.json");
+  std::shared_ptr<SkeletonData> data =
+      reader.readSkeletonData(skeletonJson(constrained), "bench.json");
   setLogSink(nullptr);
   std::vector<RefPtr<SkeletonNode>> nodes;
   if (!data) return nodes;
+  if (constrained && (data->getIkConstraints().size() != kIkConstraints ||
+                      data->getPathConstraints().size() != kPathConstraints))
+    return nodes;
   for (int i = 0; i < kSkeletons; ++i) {
     RefPtr<SkeletonNode> node = SkeletonNode::createWithData(data);
     node->setPosition(static_cast<float>(100 + (i % 10) * 120),
@@ -147,6 +201,24 @@ void BM_SkeletonUpdate100Mixing(benchmark::State& state) {
 BENCHMARK(BM_SkeletonUpdate100Mixing)->Unit(benchmark::kMillisecond);
 const bool describedUpdate = whelpwise::bench::describeFigure(
     "BM_SkeletonUpdate100Mixing", "skeleton_update_100x40_bones_mixing", "ms/frame");
+
+void BM_SkeletonUpdate100MixingConstrained(benchmark::State& state) {
+  AutoreleasePool pool;
+  std::vector<RefPtr<SkeletonNode>> nodes = makeSkeletons(true);
+  if (nodes.empty() || nodes[0]->getCurrent(0)->getMixingFrom() == nullptr) {
+    state.SkipWithError("the constrained benchmark skeleton did not load");
+    return;
+  }
+  for (auto _ : state) {
+    for (auto& node : nodes)
+      node->update(1.0f / 60.0f);
+  }
+  benchmark::DoNotOptimize(nodes[0]->getSkeleton().getBones()[kBones - 1].getWorldX());
+}
+BENCHMARK(BM_SkeletonUpdate100MixingConstrained)->Unit(benchmark::kMillisecond);
+const bool describedConstrained =
+    whelpwise::bench::describeFigure("BM_SkeletonUpdate100MixingConstrained",
+                                     "skeleton_update_100x40_bones_10ik_5path_mixing", "ms/frame");
 
 bool setUpGL() {
   return whelpwise::bench::setUpHeadlessGL();

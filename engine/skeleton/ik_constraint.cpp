@@ -4,8 +4,8 @@
 // the parent's origin: there, turning the parent turns the child's origin and bone rigidly
 // about that origin. With a parent scaled alike along both axes the chain is a triangle of
 // two known sides and the law of cosines places the elbow; a parent scaled unevenly bends the
-// child's reach into an ellipse, and the turn that reaches the target is searched for
-// instead.
+// child's reach into an ellipse, which is crossed with the circle through the target (there
+// softness does not apply, and stretching only grows the parent towards a target beyond).
 #include "engine/skeleton/ik_constraint.h"
 
 #include <algorithm>
@@ -25,75 +25,93 @@ float axisAngle(const BonePose& pose) {
 
 // Whether the map keeps angles (equal axis lengths, axes at right angles).
 bool isConformal(const Linear2& m) {
-  float lengthX = std::hypot(m.a, m.c), lengthY = std::hypot(m.b, m.d);
+  float lengthX = vectorLength(m.a, m.c), lengthY = vectorLength(m.b, m.d);
   float tolerance = 1e-4f * std::max(lengthX, lengthY);
   return std::fabs(lengthX - lengthY) <= tolerance &&
          std::fabs(m.a * m.b + m.c * m.d) <= tolerance * std::max(lengthX, lengthY);
 }
 
-// Vector (x, y) turned by `degrees`.
-void turn(float degrees, float x, float y, float* outX, float* outY) {
-  float c = cosDegrees(degrees), s = sinDegrees(degrees);
-  *outX = c * x - s * y;
-  *outY = s * x + c * y;
-}
+// A two-bone chain whose parent is scaled unevenly. As the child turns, its end runs on an
+// ellipse about the child's origin (the parent's axes stretch its circle); as the parent
+// turns, the ellipse turns rigidly about the parent's origin. So the chain reaches the target
+// where the ellipse crosses the circle about the parent's origin through the target.
+struct EllipseReach {
+  float parentTurn = 0.0f;      // degrees
+  float childDirection = 0.0f;  // of the child's bone in the frame, before the parent turns
+  bool reached = false;
+  float reachedDistance = 0.0f;  // from the parent's origin, of the end chosen
+};
 
-// The parent's turn (degrees) that puts the target at the child's reach, for a parent scaled
-// unevenly: `toParent` maps the frame into the parent's space, `childX/Y` is the child's
-// origin in the parent's space and `reach` its bone's length there. Of the turns that reach,
-// the one bending the chosen way; when none reaches, the one that comes closest.
-float searchParentTurn(const Linear2& toParent, float childX, float childY, float reach,
-                       float targetX, float targetY, float frameChildX, float frameChildY,
-                       int bendDirection) {
-  auto miss = [&](float t) {
-    float rx = 0.0f, ry = 0.0f, px = 0.0f, py = 0.0f;
-    turn(-t, targetX, targetY, &rx, &ry);
-    toParent.apply(rx, ry, &px, &py);
-    return std::hypot(px - childX, py - childY) - reach;
-  };
-  auto bendOf = [&](float t) {
-    float cx = 0.0f, cy = 0.0f;
-    turn(t, frameChildX, frameChildY, &cx, &cy);
-    float cross = cx * (targetY - cy) - cy * (targetX - cx);
-    return cross >= 0.0f ? 1 : -1;
-  };
-  constexpr int kSteps = 72;
-  float best = 0.0f, bestMiss = miss(-180.0f);
-  bool found = false;
-  float previousT = -180.0f, previous = bestMiss;
-  for (int i = 1; i <= kSteps && !found; ++i) {
-    float t = -180.0f + 360.0f * static_cast<float>(i) / kSteps;
-    float value = miss(t);
-    if (std::fabs(value) < std::fabs(bestMiss)) {
-      best = t;
-      bestMiss = value;
+constexpr int kEllipseSamples = 32;
+
+struct UnitCircle {
+  float cos[kEllipseSamples];
+  float sin[kEllipseSamples];
+  UnitCircle() {
+    for (int i = 0; i < kEllipseSamples; ++i) {
+      float angle = 6.2831853f * static_cast<float>(i) / kEllipseSamples;
+      cos[i] = std::cos(angle);
+      sin[i] = std::sin(angle);
     }
-    if ((previous <= 0.0f) != (value <= 0.0f)) {
-      // A turn that reaches lies in between: halve the interval down to it.
-      float low = previousT, high = t, lowValue = previous;
-      for (int k = 0; k < 24; ++k) {
-        float mid = (low + high) * 0.5f;
-        float midValue = miss(mid);
-        if ((lowValue <= 0.0f) == (midValue <= 0.0f)) {
-          low = mid;
-          lowValue = midValue;
-        } else {
-          high = mid;
-        }
-      }
-      float root = (low + high) * 0.5f;
-      if (bendOf(root) == bendDirection) {
-        best = root;
-        found = true;
-      } else if (std::fabs(bestMiss) > 1e-3f) {
-        best = root;  // reaches, bending the other way: kept unless the right way turns up
-        bestMiss = 0.0f;
-      }
-    }
-    previousT = t;
-    previous = value;
   }
-  return best;
+};
+
+// `parentInFrame` maps the parent's space into the frame; the child's origin is at (cx, cy)
+// in the frame and its bone `reach` long in the parent's space; the target at (tx, ty).
+EllipseReach reachOnEllipse(const Linear2& parentInFrame, float cx, float cy, float reach, float tx,
+                            float ty, int bendDirection) {
+  static const UnitCircle circle;
+  // The child's end for the direction (cos p, sin p) of its bone in the parent's space.
+  const float ax = reach * parentInFrame.a, ay = reach * parentInFrame.c;
+  const float bx = reach * parentInFrame.b, by = reach * parentInFrame.d;
+  const float targetDistance2 = tx * tx + ty * ty;
+  auto miss = [&](float c, float s) {
+    float x = cx + ax * c + bx * s, y = cy + ay * c + by * s;
+    return x * x + y * y - targetDistance2;
+  };
+  auto bendOf = [&](float c, float s) {
+    return cx * (ay * c + by * s) - cy * (ax * c + bx * s) >= 0.0f ? 1 : -1;
+  };
+  float values[kEllipseSamples];
+  int best = 0;
+  for (int i = 0; i < kEllipseSamples; ++i) {
+    values[i] = miss(circle.cos[i], circle.sin[i]);
+    if (std::fabs(values[i]) < std::fabs(values[best])) best = i;
+  }
+  // Crossings lie between samples of opposite sign; the one bending the chosen way wins.
+  int crossing = -1;
+  for (int i = 0; i < kEllipseSamples; ++i) {
+    int next = (i + 1) % kEllipseSamples;
+    if ((values[i] <= 0.0f) == (values[next] <= 0.0f)) continue;
+    int middle = values[i] < values[next] ? i : next;  // a sample near the crossing
+    if (crossing < 0 || bendOf(circle.cos[middle], circle.sin[middle]) == bendDirection)
+      crossing = i;
+    if (bendOf(circle.cos[middle], circle.sin[middle]) == bendDirection) break;
+  }
+  const float step = 6.2831853f / kEllipseSamples;
+  float angle = static_cast<float>(best) * step;
+  EllipseReach result;
+  if (crossing >= 0) {
+    float low = static_cast<float>(crossing) * step, high = low + step;
+    bool lowInside = values[crossing] <= 0.0f;
+    for (int k = 0; k < 16; ++k) {
+      float middle = (low + high) * 0.5f;
+      if ((miss(std::cos(middle), std::sin(middle)) <= 0.0f) == lowInside) {
+        low = middle;
+      } else {
+        high = middle;
+      }
+    }
+    angle = (low + high) * 0.5f;
+    result.reached = true;
+  }
+  float c = std::cos(angle), s = std::sin(angle);
+  float boneX = ax * c + bx * s, boneY = ay * c + by * s;
+  float endX = cx + boneX, endY = cy + boneY;
+  result.parentTurn = wrapDegrees(atan2Degrees(ty, tx) - atan2Degrees(endY, endX));
+  result.childDirection = atan2Degrees(boneY, boneX);
+  result.reachedDistance = vectorLength(endX, endY);
+  return result;
 }
 
 }  // namespace
@@ -136,7 +154,7 @@ void IkConstraint::solve(Bone& bone, float targetX, float targetY, bool compress
   if (!(compress || stretch) || !(length > 0.0f)) return;
   // Measured in skeleton space, now that the bone points at the target.
   float reach = length * bone.getWorldScaleX();
-  float distance = std::hypot(targetX - bone.getWorldX(), targetY - bone.getWorldY());
+  float distance = vectorLength(targetX - bone.getWorldX(), targetY - bone.getWorldY());
   if (reach > 1e-4f && ((compress && distance < reach) || (stretch && distance > reach))) {
     float s = (distance / reach - 1.0f) * mix + 1.0f;
     pose.scaleX *= s;
@@ -164,7 +182,7 @@ void IkConstraint::solve(Bone& parent, Bone& child, float targetX, float targetY
   toFrame.apply(targetX - px, targetY - py, &tx, &ty);
   float length = child.getData().length;
   toFrame.apply(child.getA() * length, child.getC() * length, &ex, &ey);
-  float l1 = std::hypot(cx, cy), l2 = std::hypot(ex, ey);
+  float l1 = vectorLength(cx, cy), l2 = vectorLength(ex, ey);
   if (l1 < 1e-4f) {
     // The child sits on the parent's origin: turning the parent would not move it.
     solve(child, targetX, targetY, false, stretch, uniform, mix);
@@ -174,7 +192,7 @@ void IkConstraint::solve(Bone& parent, Bone& child, float targetX, float targetY
   float parentTurn = 0.0f;
   float childDirection = 0.0f;  // of the child's bone in the frame, before the parent turns
   if (isConformal(parentInFrame)) {
-    float d = std::hypot(tx, ty);
+    float d = vectorLength(tx, ty);
     float chain = l1 + l2;
     if (stretch && chain > 1e-4f && d > chain) {
       float s = (d / chain - 1.0f) * mix + 1.0f;
@@ -207,17 +225,16 @@ void IkConstraint::solve(Bone& parent, Bone& child, float targetX, float targetY
     parentTurn = wrapDegrees(first - atan2Degrees(cy, cx));
     childDirection = first + bend - parentTurn;
   } else {
-    const Linear2 toParent = parentInFrame.inverted();
-    float reach = length * std::fabs(childPose.scaleX);
-    parentTurn =
-        searchParentTurn(toParent, childPose.x, childPose.y, reach, tx, ty, cx, cy, bendDirection);
-    // Where the target lies from the child's origin, in the parent's space after the turn,
-    // taken back into the frame as the parent stands now.
-    float rx = 0.0f, ry = 0.0f, ux = 0.0f, uy = 0.0f, fx = 0.0f, fy = 0.0f;
-    turn(-parentTurn, tx, ty, &rx, &ry);
-    toParent.apply(rx, ry, &ux, &uy);
-    parentInFrame.apply(ux - childPose.x, uy - childPose.y, &fx, &fy);
-    childDirection = atan2Degrees(fy, fx);
+    EllipseReach found = reachOnEllipse(parentInFrame, cx, cy, length * std::fabs(childPose.scaleX),
+                                        tx, ty, bendDirection);
+    parentTurn = found.parentTurn;
+    childDirection = found.childDirection;
+    float d = vectorLength(tx, ty);
+    if (stretch && !found.reached && found.reachedDistance > 1e-4f && d > found.reachedDistance) {
+      float s = (d / found.reachedDistance - 1.0f) * mix + 1.0f;
+      parentPose.scaleX *= s;
+      if (uniform) parentPose.scaleY *= s;
+    }
   }
 
   parentPose.rotation += parentTurn * mix;

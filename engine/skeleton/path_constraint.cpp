@@ -77,7 +77,7 @@ bool PathConstraint::measurePath(const PathAttachment& path) {
     float px = curve[0], py = curve[1];
     for (size_t s = 1; s <= kSegments; ++s) {
       CurvePoint p = bezier(curve, static_cast<float>(s) / kSegments);
-      total += std::hypot(p.x - px, p.y - py);
+      total += vectorLength(p.x - px, p.y - py);
       sampleEnds_[k * kSegments + s - 1] = total;
       px = p.x;
       py = p.y;
@@ -201,7 +201,7 @@ void PathConstraint::apply() {
         if (data.rotateMode == PathRotateMode::ChainScale) {
           float length = bone.getData().length * lengthX(m);
           if (length > 1e-5f)
-            m = withXScaled(m, (std::hypot(dx, dy) / length - 1.0f) * mixRotate_ + 1.0f);
+            m = withXScaled(m, (vectorLength(dx, dy) / length - 1.0f) * mixRotate_ + 1.0f);
         }
         if (dx != 0.0f || dy != 0.0f) direction = atan2Degrees(dy, dx);
       }

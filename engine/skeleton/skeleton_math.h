@@ -19,6 +19,11 @@ inline float atan2Degrees(float y, float x) {
   return std::atan2(y, x) * kRadiansToDegrees;
 }
 
+/// Length of the vector (x, y) (without std::hypot's care for overflow, which costs).
+inline float vectorLength(float x, float y) {
+  return std::sqrt(x * x + y * y);
+}
+
 /// The same angle in [-180, 180).
 inline float wrapDegrees(float degrees) {
   if (degrees >= -180.0f && degrees < 180.0f) return degrees;
@@ -55,10 +60,10 @@ inline float angleY(const Linear2& m) {
   return atan2Degrees(m.d, m.b);
 }
 inline float lengthX(const Linear2& m) {
-  return std::hypot(m.a, m.c);
+  return vectorLength(m.a, m.c);
 }
 inline float lengthY(const Linear2& m) {
-  return std::hypot(m.b, m.d);
+  return vectorLength(m.b, m.d);
 }
 
 /// The map with both axes turned by `degrees`.

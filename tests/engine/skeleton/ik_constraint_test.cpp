@@ -134,14 +134,24 @@ TEST_F(IkConstraintTest, ChainsReachInTheSkeletonsOwnSpaceWhenMirroredOrUnevenly
        1.0f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Arm a(arm("", c.upper));
-    ASSERT_TRUE(a.skeleton);
-    a.skeleton->setScaleX(c.skeletonScaleX);
-    a.skeleton->setScaleY(c.skeletonScaleY);
-    for (Vec2 t : {Vec2{100, 100}, Vec2{-60, 120}, Vec2{30, -150}}) {
-      a.reachFor(t.x, t.y);
-      EXPECT_POINT_NEAR(tipOf(*a.lower), a.target->getWorldX(), a.target->getWorldY(), 0.05f);
+    for (const char* bend : {"", R"(, "bendPositive": false)"}) {
+      SCOPED_TRACE(std::string(c.what) + bend);
+      Arm a(arm(bend, c.upper));
+      ASSERT_TRUE(a.skeleton);
+      a.skeleton->setScaleX(c.skeletonScaleX);
+      a.skeleton->setScaleY(c.skeletonScaleY);
+      // The bend is the skeleton's: a mirrored skeleton mirrors it on the screen.
+      float bendOnScreen = (*bend == '\0' ? 1.0f : -1.0f) * c.skeletonScaleX * c.skeletonScaleY;
+      for (Vec2 t : {Vec2{100, 100}, Vec2{-60, 120}, Vec2{30, -150}}) {
+        a.reachFor(t.x, t.y);
+        Vec2 tip = tipOf(*a.lower);
+        EXPECT_POINT_NEAR(tip, a.target->getWorldX(), a.target->getWorldY(), 0.05f);
+        Vec2 elbow{a.lower->getWorldX(), a.lower->getWorldY()};
+        Vec2 shoulder{a.upper->getWorldX(), a.upper->getWorldY()};
+        float turn =
+            (elbow.x - shoulder.x) * (tip.y - elbow.y) - (elbow.y - shoulder.y) * (tip.x - elbow.x);
+        EXPECT_GT(turn * bendOnScreen, 0.0f);
+      }
     }
   }
 }
