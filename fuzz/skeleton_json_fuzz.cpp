@@ -1,11 +1,14 @@
-// Skeleton JSON: read against a small atlas; what reads is then posed with every animation at
-// a few times, through the animation state with a mix, and measured and batched.
+// Skeleton JSON: read against a small atlas whose page has a texture (made without GL); what
+// reads is then posed with every animation at a few times (constraints included), through
+// the animation state with a mix, mirrored, and measured and batched (clipping included).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/render/texture2d.h"
 #include "engine/skeleton/animation.h"
 #include "engine/skeleton/animation_state.h"
 #include "engine/skeleton/atlas.h"
@@ -17,10 +20,18 @@ using namespace engine::skeleton;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::shared_ptr<Atlas> atlas = [] {
-    return Atlas::parse(
+    std::shared_ptr<Atlas> a = Atlas::parse(
         "page.png\nsize: 64, 64\nbody\n  xy: 0, 0\n  size: 32, 32\nskin\n  rotate: true\n"
         "  xy: 32, 0\n  size: 16, 32\n",
         "fuzz.atlas", "");
+    engine::RefPtr<engine::Texture2D> texture = engine::Texture2D::create();
+    std::vector<uint8_t> pixels(64 * 64 * 4, 255);
+    texture->initWithData(pixels.data(), pixels.size(), engine::PixelFormat::RGBA8888, 64, 64,
+                          true);
+    a->loadPages([texture](const std::string&, const std::string&) {
+      return PageTexture{texture, 64, 64};
+    });
+    return a;
   }();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   // Half the inputs read without an atlas, so that attachments of any path are made.
@@ -35,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (float t : {-1.0f, 0.0f, 0.3f, animation->getDuration(), 1e6f}) {
       animation->apply(skeleton, t, true);
       animation->apply(skeleton, t, false, 0.5f, false);
+      skeleton.updateWorldTransform();
     }
   }
   auto stateData = std::make_shared<AnimationStateData>(skeletonData);
@@ -49,9 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       state.apply(skeleton);
     }
   }
-  skeleton.updateWorldTransform();
-  (void)skeleton.getBounds();
   SkeletonBatcher batcher;
-  batcher.build(skeleton, {1, 1, 1, 1});
+  for (float scaleX : {1.0f, -1.0f}) {
+    skeleton.setScaleX(scaleX);
+    skeleton.updateWorldTransform();
+    (void)skeleton.getBounds();
+    batcher.build(skeleton, {1, 1, 1, 1});
+  }
   return 0;
 }
