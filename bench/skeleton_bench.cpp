@@ -185,9 +185,10 @@ std::vector<RefPtr<SkeletonNode>> makeSkeletons(bool constrained = false) {
   return nodes;
 }
 
-void BM_SkeletonUpdate100Mixing(benchmark::State& state) {
+// A frame's update of the 100 nodes, timed.
+void updateEveryFrame(benchmark::State& state, bool constrained) {
   AutoreleasePool pool;
-  std::vector<RefPtr<SkeletonNode>> nodes = makeSkeletons();
+  std::vector<RefPtr<SkeletonNode>> nodes = makeSkeletons(constrained);
   if (nodes.empty() || nodes[0]->getCurrent(0)->getMixingFrom() == nullptr) {
     state.SkipWithError("the benchmark skeleton did not load");
     return;
@@ -198,22 +199,16 @@ void BM_SkeletonUpdate100Mixing(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(nodes[0]->getSkeleton().getBones()[kBones - 1].getWorldX());
 }
+
+void BM_SkeletonUpdate100Mixing(benchmark::State& state) {
+  updateEveryFrame(state, false);
+}
 BENCHMARK(BM_SkeletonUpdate100Mixing)->Unit(benchmark::kMillisecond);
 const bool describedUpdate = whelpwise::bench::describeFigure(
     "BM_SkeletonUpdate100Mixing", "skeleton_update_100x40_bones_mixing", "ms/frame");
 
 void BM_SkeletonUpdate100MixingConstrained(benchmark::State& state) {
-  AutoreleasePool pool;
-  std::vector<RefPtr<SkeletonNode>> nodes = makeSkeletons(true);
-  if (nodes.empty() || nodes[0]->getCurrent(0)->getMixingFrom() == nullptr) {
-    state.SkipWithError("the constrained benchmark skeleton did not load");
-    return;
-  }
-  for (auto _ : state) {
-    for (auto& node : nodes)
-      node->update(1.0f / 60.0f);
-  }
-  benchmark::DoNotOptimize(nodes[0]->getSkeleton().getBones()[kBones - 1].getWorldX());
+  updateEveryFrame(state, true);
 }
 BENCHMARK(BM_SkeletonUpdate100MixingConstrained)->Unit(benchmark::kMillisecond);
 const bool describedConstrained =

@@ -117,9 +117,9 @@ EllipseReach reachOnEllipse(const Linear2& parentInFrame, float cx, float cy, fl
 }  // namespace
 
 IkConstraint::IkConstraint(const IkConstraintData& data, Skeleton& skeleton)
-    : data_(&data), target_(skeleton.getBone(data.target)) {
-  for (int bone : data.bones)
-    bones_.push_back(skeleton.getBone(bone));
+    : data_(&data),
+      bones_(skeleton.getBonesAt(data.bones)),
+      target_(skeleton.getBone(data.target)) {
   setToSetupPose();
 }
 

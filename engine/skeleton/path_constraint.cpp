@@ -37,9 +37,9 @@ CurvePoint bezier(const float* c, float t) {
 }  // namespace
 
 PathConstraint::PathConstraint(const PathConstraintData& data, Skeleton& skeleton)
-    : data_(&data), target_(skeleton.getSlot(data.target)) {
-  for (int bone : data.bones)
-    bones_.push_back(skeleton.getBone(bone));
+    : data_(&data),
+      bones_(skeleton.getBonesAt(data.bones)),
+      target_(skeleton.getSlot(data.target)) {
   setToSetupPose();
 }
 

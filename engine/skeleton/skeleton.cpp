@@ -44,6 +44,14 @@ Bone* Skeleton::getBone(int index) {
              : nullptr;
 }
 
+std::vector<Bone*> Skeleton::getBonesAt(const std::vector<int>& indices) {
+  std::vector<Bone*> bones;
+  bones.reserve(indices.size());
+  for (int index : indices)
+    bones.push_back(getBone(index));
+  return bones;
+}
+
 Slot* Skeleton::getSlot(int index) {
   return index >= 0 && static_cast<size_t>(index) < slots_.size()
              ? &slots_[static_cast<size_t>(index)]

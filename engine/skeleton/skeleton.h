@@ -39,6 +39,8 @@ class Skeleton {
   /// The bone / slot at an index, or null when out of range.
   Bone* getBone(int index);
   Slot* getSlot(int index);
+  /// The bones at the indices (null for one out of range).
+  std::vector<Bone*> getBonesAt(const std::vector<int>& indices);
   /// The first bone, or null for a skeleton without bones.
   Bone* getRootBone() { return bones_.empty() ? nullptr : &bones_.front(); }
   /// By name; null when there is none.

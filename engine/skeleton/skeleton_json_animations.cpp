@@ -354,7 +354,7 @@ bool SkeletonJsonReader::readAnimation(const std::string& name, const Json& map)
     if (kind == "color" || kind == "rgba") return readColorKeys(keys, slot, false, tWhere);
     if (kind == "twoColor" || kind == "rgba2") {
       if (!data_->slots_[static_cast<size_t>(slot)].hasDarkColor)
-        note(tWhere + ": the slot has no dark colour; its keys tint only when drawn");
+        note(tWhere + ": the slot has no dark colour; the keys' dark colours are not drawn");
       return readColorKeys(keys, slot, true, tWhere);
     }
     note(tWhere + ": timeline kind not supported; skipped");
@@ -505,58 +505,59 @@ bool SkeletonJsonReader::readDeformGroups(const Json& skins, const char* nested,
 }
 
 bool SkeletonJsonReader::readConstraintTimelines(const Json& map, const std::string& where) {
-  static const Json kNone(rapidjson::kObjectType);
-  const Json* ik = nullptr;
-  const Json* transform = nullptr;
-  if (!optionalObject(map, "ik", &ik, where) ||
-      !optionalObject(map, "transform", &transform, where))
-    return false;
-  if (ik == nullptr) ik = &kNone;
-  if (transform == nullptr) transform = &kNone;
-  for (auto c = ik->MemberBegin(); c != ik->MemberEnd(); ++c) {
-    const std::string name = nameOf(c->name);
-    const std::string cWhere = where + " IK constraint \"" + name + "\"";
-    int index = data_->findIkConstraintIndex(name);
-    if (index < 0) {
-      note(cWhere + " not found; its keys are skipped");
-      continue;
+  // "ik" and "transform": constraint name -> keys.
+  auto readLists = [&](const char* key, const char* what, auto find, auto read) {
+    const Json* lists = nullptr;
+    if (!optionalObject(map, key, &lists, where)) return false;
+    if (lists == nullptr) return true;
+    for (auto c = lists->MemberBegin(); c != lists->MemberEnd(); ++c) {
+      const std::string name = nameOf(c->name);
+      const std::string cWhere = where + " " + what + " \"" + name + "\"";
+      int index = find(name);
+      if (index < 0) {
+        note(cWhere + " not found; its keys are skipped");
+        continue;
+      }
+      int frames = c->value.IsArray() ? static_cast<int>(c->value.Size()) : 0;
+      if (!read(index, frames, c->value, cWhere)) return false;
     }
-    int frames = c->value.IsArray() ? static_cast<int>(c->value.Size()) : 0;
+    return true;
+  };
+  auto readIk = [this](int index, int frames, const Json& keys, const std::string& cWhere) {
     auto timeline = std::make_unique<IkConstraintTimeline>(frames, propertyIds(), index);
     IkConstraintTimeline* keyed = timeline.get();
     const IkConstraintData& setup = data_->ikConstraints_[static_cast<size_t>(index)];
-    if (!readKeys(c->value, std::move(timeline), cWhere,
-                  [&](const Json& key, int frame, float* values, const std::string& keyWhere) {
-                    bool bendPositive = true, compress = false, stretch = false;
-                    if (!number(key, "mix", 1.0f, &values[0], keyWhere) ||
-                        !number(key, "softness", 0.0f, &values[1], keyWhere) ||
-                        !boolean(key, "bendPositive", setup.bendDirection > 0, &bendPositive,
-                                 keyWhere) ||
-                        !boolean(key, "compress", false, &compress, keyWhere) ||
-                        !boolean(key, "stretch", false, &stretch, keyWhere))
-                      return false;
-                    values[1] *= scale_;
-                    keyed->setHeld(frame, bendPositive ? 1 : -1, compress, stretch);
-                    return true;
-                  }))
-      return false;
-  }
-  for (auto c = transform->MemberBegin(); c != transform->MemberEnd(); ++c) {
-    const std::string name = nameOf(c->name);
-    const std::string cWhere = where + " transform constraint \"" + name + "\"";
-    int index = data_->findTransformConstraintIndex(name);
-    if (index < 0) {
-      note(cWhere + " not found; its keys are skipped");
-      continue;
-    }
-    int frames = c->value.IsArray() ? static_cast<int>(c->value.Size()) : 0;
-    if (!readKeys(c->value,
-                  std::make_unique<TransformConstraintTimeline>(frames, propertyIds(), index),
-                  cWhere, [&](const Json& key, int, float* values, const std::string& keyWhere) {
-                    return readTransformMixes(key, values, keyWhere);
-                  }))
-      return false;
-  }
+    return readKeys(
+        keys, std::move(timeline), cWhere,
+        [&](const Json& key, int frame, float* values, const std::string& keyWhere) {
+          bool bendPositive = true, compress = false, stretch = false;
+          if (!number(key, "mix", 1.0f, &values[0], keyWhere) ||
+              !number(key, "softness", 0.0f, &values[1], keyWhere) ||
+              !boolean(key, "bendPositive", setup.bendDirection > 0, &bendPositive, keyWhere) ||
+              !boolean(key, "compress", false, &compress, keyWhere) ||
+              !boolean(key, "stretch", false, &stretch, keyWhere))
+            return false;
+          values[1] *= scale_;
+          keyed->setHeld(frame, bendPositive ? 1 : -1, compress, stretch);
+          return true;
+        });
+  };
+  auto readTransform = [this](int index, int frames, const Json& keys, const std::string& cWhere) {
+    return readKeys(keys,
+                    std::make_unique<TransformConstraintTimeline>(frames, propertyIds(), index),
+                    cWhere, [&](const Json& key, int, float* values, const std::string& keyWhere) {
+                      return readTransformMixes(key, values, keyWhere);
+                    });
+  };
+  if (!readLists(
+          "ik", "IK constraint",
+          [this](const std::string& name) { return data_->findIkConstraintIndex(name); }, readIk) ||
+      !readLists(
+          "transform", "transform constraint",
+          [this](const std::string& name) { return data_->findTransformConstraintIndex(name); },
+          readTransform))
+    return false;
+
   auto pathTimeline = [this](int index, const std::string& kind, const Json& keys,
                              const std::string& tWhere) {
     int frames = keys.IsArray() ? static_cast<int>(keys.Size()) : 0;

@@ -8,9 +8,9 @@
 namespace engine::skeleton {
 
 TransformConstraint::TransformConstraint(const TransformConstraintData& data, Skeleton& skeleton)
-    : data_(&data), target_(skeleton.getBone(data.target)) {
-  for (int bone : data.bones)
-    bones_.push_back(skeleton.getBone(bone));
+    : data_(&data),
+      bones_(skeleton.getBonesAt(data.bones)),
+      target_(skeleton.getBone(data.target)) {
   setToSetupPose();
 }
 
@@ -25,64 +25,42 @@ void TransformConstraint::apply() {
     return;
   if (data_->local) {
     applyLocal();
-  } else if (data_->relative) {
-    applyWorldRelative();
   } else {
-    applyWorld();
+    applyWorld(data_->relative);
   }
 }
 
-void TransformConstraint::applyWorld() {
+void TransformConstraint::applyWorld(bool relative) {
   const TransformConstraintData& data = *data_;
   const Linear2 target = target_->getWorldLinear();
   float mirror = target.determinant() < 0.0f ? -1.0f : 1.0f;
   float offsetRotation = data.offsetRotation * mirror, offsetShear = data.offsetShearY * mirror;
   Vec2 point = target_->localToWorld({data.offsetX, data.offsetY});
-  float targetShear = angleY(target) - angleX(target);
+  // The target's shear: the angle from its x axis to its y axis, less a quarter turn when it
+  // is added (an unsheared target adds none).
+  float targetShear = angleY(target) - angleX(target) - (relative ? 90.0f * mirror : 0.0f);
+  // A scale moved towards the target's length (or, added, by its growth) by the mix.
+  auto scaled = [relative](float own, float targetLength, float offset, float mix) {
+    if (relative) return (targetLength - 1.0f + offset) * mix + 1.0f;
+    return own > 1e-5f ? (own + (targetLength - own + offset) * mix) / own : 1.0f;
+  };
   for (Bone* bone : bones_) {
     Linear2 m = bone->getWorldLinear();
     float x = bone->getWorldX(), y = bone->getWorldY();
-    if (mixes_.rotate != 0.0f)
-      m = turned(m, wrapDegrees(angleX(target) - angleX(m) + offsetRotation) * mixes_.rotate);
-    x += (point.x - x) * mixes_.x;
-    y += (point.y - y) * mixes_.y;
-    if (mixes_.scaleX != 0.0f) {
-      float s = lengthX(m);
-      if (s > 1e-5f)
-        m = withXScaled(m, (s + (lengthX(target) - s + data.offsetScaleX) * mixes_.scaleX) / s);
+    if (mixes_.rotate != 0.0f) {
+      float turn = angleX(target) + offsetRotation - (relative ? 0.0f : angleX(m));
+      m = turned(m, wrapDegrees(turn) * mixes_.rotate);
     }
-    if (mixes_.scaleY != 0.0f) {
-      float s = lengthY(m);
-      if (s > 1e-5f)
-        m = withYScaled(m, (s + (lengthY(target) - s + data.offsetScaleY) * mixes_.scaleY) / s);
-    }
+    x += (relative ? point.x : point.x - x) * mixes_.x;
+    y += (relative ? point.y : point.y - y) * mixes_.y;
+    if (mixes_.scaleX != 0.0f)
+      m = withXScaled(m, scaled(lengthX(m), lengthX(target), data.offsetScaleX, mixes_.scaleX));
+    if (mixes_.scaleY != 0.0f)
+      m = withYScaled(m, scaled(lengthY(m), lengthY(target), data.offsetScaleY, mixes_.scaleY));
     if (mixes_.shearY != 0.0f) {
-      float shear = angleY(m) - angleX(m);
+      float shear = relative ? 0.0f : angleY(m) - angleX(m);
       m = withYTurned(m, wrapDegrees(targetShear - shear + offsetShear) * mixes_.shearY);
     }
-    bone->setWorldTransform(m, x, y);
-  }
-}
-
-void TransformConstraint::applyWorldRelative() {
-  const TransformConstraintData& data = *data_;
-  const Linear2 target = target_->getWorldLinear();
-  float mirror = target.determinant() < 0.0f ? -1.0f : 1.0f;
-  float offsetRotation = data.offsetRotation * mirror, offsetShear = data.offsetShearY * mirror;
-  Vec2 point = target_->localToWorld({data.offsetX, data.offsetY});
-  float targetShear = angleY(target) - angleX(target) - 90.0f * mirror;
-  for (Bone* bone : bones_) {
-    Linear2 m = bone->getWorldLinear();
-    if (mixes_.rotate != 0.0f)
-      m = turned(m, wrapDegrees(angleX(target) + offsetRotation) * mixes_.rotate);
-    float x = bone->getWorldX() + point.x * mixes_.x;
-    float y = bone->getWorldY() + point.y * mixes_.y;
-    if (mixes_.scaleX != 0.0f)
-      m = withXScaled(m, (lengthX(target) - 1.0f + data.offsetScaleX) * mixes_.scaleX + 1.0f);
-    if (mixes_.scaleY != 0.0f)
-      m = withYScaled(m, (lengthY(target) - 1.0f + data.offsetScaleY) * mixes_.scaleY + 1.0f);
-    if (mixes_.shearY != 0.0f)
-      m = withYTurned(m, wrapDegrees(targetShear + offsetShear) * mixes_.shearY);
     bone->setWorldTransform(m, x, y);
   }
 }

@@ -33,8 +33,8 @@ class TransformConstraint {
   void apply();
 
  private:
-  void applyWorld();
-  void applyWorldRelative();
+  /// On world transforms, towards the target's or (`relative`) added to the bone's own.
+  void applyWorld(bool relative);
   void applyLocal();
 
   const TransformConstraintData* data_;

@@ -43,16 +43,22 @@ class SkeletonDrawTest : public engine::testing::GLTest {
     std::string text = FileUtils::shared().getStringFromFile(testing::dataPath("two_bones.atlas"));
     return Atlas::parse(text, "two_bones.atlas", tempDir());
   }
+  // The skeleton of a file of tests/data/skeleton/ over that page, at (400, 300) of a running
+  // scene, drawn once; null when it cannot be read.
+  SkeletonNode* show(const char* file) {
+    SkeletonNode* node = SkeletonNode::createWithFile(testing::dataPath(file), twoBonesAtlas());
+    if (node == nullptr) return nullptr;
+    node->setPosition(400, 300);
+    Scene* scene = Scene::create();
+    scene->addChild(node);
+    runAndDraw(scene);
+    return node;
+  }
 };
 
 TEST_F(SkeletonDrawTest, TwoBoneRigIsDrawnWhereItsBonesPutIt) {
-  SkeletonNode* node =
-      SkeletonNode::createWithFile(testing::dataPath("two_bones.json"), twoBonesAtlas());
+  SkeletonNode* node = show("two_bones.json");
   ASSERT_NE(node, nullptr);
-  node->setPosition(400, 300);
-  Scene* scene = Scene::create();
-  scene->addChild(node);
-  runAndDraw(scene);
   // Setup pose: the upper bone points right, its picture red above green; the lower bone
   // stands up from the upper bone's end.
   EXPECT_PIXEL_NEAR(450, 310, kRed, 3);
@@ -80,14 +86,10 @@ TEST_F(SkeletonDrawTest, TwoBoneRigIsDrawnWhereItsBonesPutIt) {
 }
 
 TEST_F(SkeletonDrawTest, ClippingCutsTheSlotsUpToItsEndAndTwoColourTintFillsTheDark) {
-  SkeletonNode* node =
-      SkeletonNode::createWithFile(testing::dataPath("clip_tint.json"), twoBonesAtlas());
+  SkeletonNode* node = show("clip_tint.json");
   ASSERT_NE(node, nullptr);
-  node->setPosition(400, 300);
-  Scene* scene = Scene::create();
-  scene->addChild(node);
-  runAndDraw(scene);
-  // The blue square at (400, 300) shows only in the triangle below its rising diagonal.
+  // The blue square at (400, 300) shows only in its lower left half, the triangle the
+  // clipping outline draws.
   EXPECT_PIXEL_NEAR(380, 280, kBlue, 3);
   EXPECT_PIXEL_NEAR(355, 340, kBlue, 3);
   EXPECT_PIXEL_NEAR(440, 255, kBlue, 3);
