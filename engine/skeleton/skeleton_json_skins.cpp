@@ -23,6 +23,9 @@ using Json = SkeletonJsonReader::Json;
 
 // Meshes index their vertices with 16 bits.
 constexpr size_t kMaxVertices = 65535;
+// Clipping outlines are cut into convex pieces every frame, at a cost that grows with the cube
+// of their corners in the worst case; artists' outlines have a few dozen.
+constexpr size_t kMaxClippingVertices = 128;
 
 }  // namespace
 
@@ -275,6 +278,12 @@ bool SkeletonJsonReader::readAttachment(Skin* skin, int slotIndex, const std::st
     if (!skip && count < 3) {
       note(where + ": a clipping outline needs 3 vertices, it has " + std::to_string(count) +
            "; skipped");
+      return true;
+    }
+    if (!skip && count > kMaxClippingVertices) {
+      note(where + ": a clipping outline of " + std::to_string(count) +
+           " vertices is more than the " + std::to_string(kMaxClippingVertices) +
+           " drawing cuts to; skipped");
       return true;
     }
     int endSlot = end.empty() ? -1 : data_->findSlotIndex(end);

@@ -328,6 +328,20 @@ TEST_F(SkeletonJsonTest, ConstraintsAndKeysThatCannotWorkAreSkippedWithALogLineE
        }) {
     EXPECT_TRUE(logContains(expected)) << expected;
   }
+
+  // An outline of more corners than drawing cuts to every frame.
+  std::string corners;
+  for (int i = 0; i < 130; ++i)
+    corners += (i > 0 ? ", " : "") + std::to_string(i % 7) + ", " + std::to_string(i);
+  EXPECT_TRUE(
+      testing::readJson(R"({"bones": [ {"name": "r"} ], "slots": [ {"name": "s", "bone": "r"} ],
+      "skins": { "default": { "s": { "big": { "type": "clipping", "vertexCount": 130,
+      "vertices": [ )" + corners +
+                            " ] } } } } }",
+                        "big.json"));
+  EXPECT_TRUE(
+      logContains("big.json: skin \"default\" slot \"s\" attachment \"big\": a clipping "
+                  "outline of 130 vertices is more than the 128 drawing cuts to; skipped"));
 }
 
 }  // namespace
