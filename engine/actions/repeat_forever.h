@@ -18,6 +18,7 @@ class RepeatForever : public Action {
 
   /// Never done; stopped only from outside.
   bool isDone() const override { return false; }
+  bool endsByItself() const override { return false; }
   void startWithTarget(Node* target) override;
   void stop() override;
   /// Time left over when a loop ends starts the next loop in the same step, so one

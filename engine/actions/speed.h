@@ -16,6 +16,8 @@ class Speed : public Action {
   Speed* reverse() const override;
 
   bool isDone() const override { return inner_->isDone(); }
+  /// Held still at speed 0, it ends only once its speed changes.
+  bool endsByItself() const override { return speed_ > 0.0f && inner_->endsByItself(); }
   void startWithTarget(Node* target) override;
   void stop() override;
   void step(float dt) override;

@@ -20,6 +20,10 @@ class Action : public Ref {
 
   /// Whether the action has finished; the manager then stops and removes it.
   virtual bool isDone() const { return true; }
+  /// Whether the action will finish on its own as time passes: false for one that repeats
+  /// for ever, or that stays on its node waiting to be played again. Lets a caller tell a
+  /// scene still moving towards rest from one whose only motion is endless.
+  virtual bool endsByItself() const { return !isDone(); }
   /// Called by the manager before the first step.
   virtual void startWithTarget(Node* target);
   /// Called when the action finishes or is removed. Clears the target.

@@ -176,6 +176,14 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
                                            [](const auto& a) { return a != nullptr; }));
 }
 
+size_t ActionManager::getNumberOfEndingActionsInTarget(const Node* target) const {
+  Entry* entry = findEntry(target);
+  if (entry == nullptr) return 0;
+  return static_cast<size_t>(
+      std::count_if(entry->actions.begin(), entry->actions.end(),
+                    [](const auto& a) { return a != nullptr && a->endsByItself(); }));
+}
+
 size_t ActionManager::getNumberOfRunningActionsByTag(const Node* target, int tag) const {
   Entry* entry = findEntry(target);
   if (entry == nullptr) return 0;

@@ -40,6 +40,8 @@ class ActionManager {
   Action* getActionByTag(int tag, const Node* target) const;
   size_t getNumberOfRunningActionsInTarget(const Node* target) const;
   size_t getNumberOfRunningActionsByTag(const Node* target, int tag) const;
+  /// The running actions of `target` that will finish on their own (Action::endsByItself).
+  size_t getNumberOfEndingActionsInTarget(const Node* target) const;
   size_t getNumberOfRunningActions() const;
 
   void pauseTarget(Node* target);

@@ -112,6 +112,10 @@ class ActionTimeline : public FiniteTimeAction {
   /// Never done by itself: a timeline stays on its node after its last frame so that it can
   /// be played again. Subclasses may end it.
   bool isDone() const override { return false; }
+  /// Only while it plays once towards its end frame at a speed above 0.
+  bool endsByItself() const override {
+    return playing_ && !loop_ && !reachedEnd_ && timeSpeed_ > 0.0f;
+  }
   /// Binds the tracks under `target` and shows the current frame (starting play there).
   void startWithTarget(Node* target) override;
   void stop() override;

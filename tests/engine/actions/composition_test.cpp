@@ -237,6 +237,25 @@ TEST_F(ActionTest, SpeedScalesTimeAndCanChangeWhileRunning) {
   EXPECT_EQ(calls, 4);
 }
 
+TEST_F(ActionTest, OnlyActionsThatFinishOnTheirOwnCountAsEnding) {
+  Node* node = addNode();
+  node->runAction(MoveBy::create(0.5f, {10, 0}));
+  node->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+  node->runAction(Speed::create(RepeatForever::create(RotateBy::create(1.0f, 90.0f)), 2.0f));
+  auto* held = Speed::create(MoveBy::create(1.0f, {0, 10}), 1.0f);
+  node->runAction(held);
+  node->runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([] {})));
+  ActionManager& manager = ActionManager::shared();
+  EXPECT_EQ(manager.getNumberOfRunningActionsInTarget(node), 5u);
+  EXPECT_EQ(manager.getNumberOfEndingActionsInTarget(node), 3u);
+  held->setSpeed(0.0f);
+  EXPECT_EQ(manager.getNumberOfEndingActionsInTarget(node), 2u) << "held still at speed 0";
+  stepFrames(31);
+  EXPECT_EQ(manager.getNumberOfEndingActionsInTarget(node), 0u);
+  EXPECT_EQ(manager.getNumberOfRunningActionsInTarget(node), 3u);
+  EXPECT_EQ(manager.getNumberOfEndingActionsInTarget(addNode()), 0u) << "a node without actions";
+}
+
 TEST_F(ActionTest, ReverseTimeRunsProgressBackwards) {
   Node* node = addNode();
   node->runAction(ReverseTime::create(MoveBy::create(1.0f, {60, 0})));

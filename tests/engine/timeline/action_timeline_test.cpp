@@ -88,7 +88,9 @@ TEST_F(ActionTimelineTest, OnceStopsOnTheEndFrameAndALoopStartsOver) {
     action->setLastFrameCallFunc([&lastFrames] { ++lastFrames; });
     runMove(action);
     action->gotoFrameAndPlay(0, loop);
+    EXPECT_EQ(action->endsByItself(), !loop) << "a loop never comes to rest";
     stepFrames(135);  // 2.25 seconds
+    EXPECT_FALSE(action->endsByItself()) << "at its end frame a single pass has nothing left";
     if (loop) {
       EXPECT_EQ(lastFrames, 2);
       EXPECT_TRUE(action->isPlaying());
