@@ -84,6 +84,7 @@ void Welecome::initSkeleton() {
     return;
   }
   logo_->setPosition(centre);
+  logo_->setName(kLogoName);
   logo_->setSlotOpacity(kFrameSlot, 0);
   // The entrance waits, frozen on its first frame, for kEntranceDelay.
   logo_->playAnimation(kLogoEntrance, false, 0);
@@ -110,6 +111,7 @@ void Welecome::initButton() {
     engine::logError("%s: %s", "Welecome", "the start area cannot be made");
     return;
   }
+  startButton_->setName(kStartName);
   startButton_->setScale(kStartButtonScaleFrozen);
   startButton_->setPosition({windowSize_.width / 2.0f, windowSize_.height / 2.0f});
   startButton_->setOpacityAndChildren(0);
@@ -128,6 +130,7 @@ void Welecome::initToolbar() {
   });
   if (toolbar_ == nullptr) return;
   toolbar_->setVisible(false);
+  toolbar_->setName(kToolbarName);
   const float left = visibleOrigin_.x;
   const float bottom = visibleOrigin_.y;
   const float right = visibleOrigin_.x + visibleSize_.width;
@@ -137,17 +140,19 @@ void Welecome::initToolbar() {
     float x;
     float y;
     int tag;
+    const char* name;
   };
   const ButtonPlace buttons[] = {
-      {"button/forParents.png", left + 90.0f, top - 30.0f, kTagForParents},
-      {"button/uiButton014.png", left + 50.0f, bottom + 50.0f, kTagInfo},
+      {"button/forParents.png", left + 90.0f, top - 30.0f, kTagForParents, kForParentsName},
+      {"button/uiButton014.png", left + 50.0f, bottom + 50.0f, kTagInfo, kInfoName},
       {"base/none.png", right - (ZRUtils::isSmallScreen() ? 180.0f : 135.0f), bottom + 50.0f,
-       kGVTagMusic},
+       kGVTagMusic, kMusicName},
   };
   for (const ButtonPlace& place : buttons) {
     ZRButton* button =
         toolbar_->addButton(place.file, place.x, place.y, place.tag, 1.0f, nullptr, "", 0, 0);
     if (button == nullptr) continue;
+    button->setName(place.name);
     button->setAnchorPoint({0.5f, 0.5f});
     button->setClickAniType(ZRButton::kClickAniSquash);
     button->noClickMoveEffect();

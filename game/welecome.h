@@ -36,6 +36,15 @@ class Welecome : public PBase {
   static constexpr const char* kStarsBone = "xinxin";
   static constexpr const char* kFrameSlot = "biankuang";
 
+  // ---- node names (for scripts and scene dumps; the scene finds its parts by member) ----
+
+  static constexpr const char* kLogoName = "logo";
+  static constexpr const char* kStartName = "start";
+  static constexpr const char* kToolbarName = "toolbar";
+  static constexpr const char* kForParentsName = "forParents";
+  static constexpr const char* kInfoName = "info";
+  static constexpr const char* kMusicName = "music";
+
   // ---- toolbar tags ----
 
   static constexpr int kTagInfo = 126;

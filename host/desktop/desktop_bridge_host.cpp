@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/file_utils.h"
 #include "framework/utils/zr_utils.h"
+#include "host/desktop/desktop_notices.h"
 
 namespace {
 
@@ -181,6 +182,17 @@ std::string DesktopBridgeHost::listFolder(const std::string& text) const {
 }
 
 bool DesktopBridgeHost::callVoid(int action, const std::string& text) {
+  std::optional<DesktopMessageBox> box = noticeFor(action, text, outboxPath());
+  if (!box) return answerVoid(action, text);
+  // A mail is written to the outbox before the box names it.
+  if (action == ZRActionSendEMail) answerVoid(action, text);
+  engine::logMessage(engine::LogLevel::Info, engine::kLogTag, "desktop host: notice %s",
+                     box->logText.c_str());
+  if (options_.answerMessageBox) options_.answerMessageBox(*box);
+  return true;
+}
+
+bool DesktopBridgeHost::answerVoid(int action, const std::string& text) {
   switch (action) {
     case ZRActionSendEMail:
       appendToOutbox("mail", text);

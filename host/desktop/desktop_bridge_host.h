@@ -1,8 +1,10 @@
 // DesktopBridgeHost: the host application of the desktop player, in-process. Message boxes
 // are answered by a hook (a script when headless, a window's dialog otherwise) or by their
-// first button; the album and temporary folders live under the user's data folder; mail and
-// sharing are written to an outbox file there; adverts, rating and analytics are logged
-// no-ops. It needs no window system: the SDL dialog hook is a separate library.
+// first button; the same hook shows what a phone would show for the rating prompt, a page
+// opened, the page for parents and a mail (desktop_notices.h). The album and temporary folders
+// live under the user's data folder; mail and sharing are written to an outbox file there;
+// adverts and analytics are logged no-ops. It needs no window system: the SDL dialog hook is a
+// separate library.
 #pragma once
 
 #include <functional>
@@ -22,6 +24,10 @@ struct DesktopMessageBox {
   std::string message;
   /// The labels, first button first.
   std::vector<std::string> buttons;
+  /// Shown for information (a request without answer): the pressed button goes nowhere.
+  bool isNotice = false;
+  /// A notice's log line: what the box says, without the build settings it may show (links).
+  std::string logText;
 };
 
 class DesktopBridgeHost : public BridgeHost {
@@ -69,6 +75,8 @@ class DesktopBridgeHost : public BridgeHost {
   std::optional<std::string> callRetString(int action, const std::string& text) override;
 
  private:
+  /// The request's own work; callVoid then shows its notice.
+  bool answerVoid(int action, const std::string& text);
   void appendToOutbox(const char* kind, const std::string& text) const;
   std::string listFolder(const std::string& text) const;
 

@@ -80,6 +80,8 @@ class LayoutViewer {
   engine::RefPtr<engine::View> view_;
   engine::RefPtr<ZRLayerJson> layer_;
   std::unique_ptr<engine::AutoreleasePool> pool_;
+  // the exit code of a layout that cannot be shown: 2 for a file that is not there
+  int exitCode_ = 1;
 };
 
 bool LayoutViewer::setSearchPaths() {
@@ -128,10 +130,18 @@ bool LayoutViewer::showLayout() {
     std::filesystem::path local = std::filesystem::absolute(file, ignored);
     if (!ignored && std::filesystem::is_regular_file(local, ignored)) file = local.string();
   }
+  if (files.fullPathForFilename(file).empty()) {
+    std::fprintf(stderr,
+                 "whelpwise: --layout %s: no such file (in the working folder or the assets)\n",
+                 options_.layoutPath.c_str());
+    exitCode_ = kPlayerUsageExitCode;
+    return false;
+  }
   layer_ = ZRLayerJson::create(file);
   if (!layer_) {
     std::fprintf(stderr, "whelpwise: --layout %s: not a layout file that can be read\n",
                  options_.layoutPath.c_str());
+    exitCode_ = 1;
     return false;
   }
   engine::Director* director = engine::Director::getInstance();
@@ -230,7 +240,7 @@ int LayoutViewer::run() {
   director->setView(view_.get());
   if (canDraw_ && !engine::setUpRendering(director)) canDraw_ = false;
   engine::AudioEngine::useSilentBackend();
-  if (!showLayout()) return 1;
+  if (!showLayout()) return exitCode_;
   return headless_ ? runHeadless() : runWindow();
 }
 

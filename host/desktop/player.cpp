@@ -2,12 +2,16 @@
 // (real time in a window, a fixed step on a virtual clock headless) and the clean-up.
 #include "host/desktop/player.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -21,15 +25,23 @@
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/memory_key_value_store.h"
 #include "engine/platform/sqlite_key_value_store.h"
+#include "engine/platform/transition_scene.h"
 #include "engine/render/headless_gl_view.h"
 #include "engine/render/render_setup.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
+#include "engine/render/texture_cache.h"
 #include "framework/utils/zr_utils.h"
 #include "host/desktop/application_factory.h"
 #include "host/desktop/built_in_tour.h"
 #include "host/desktop/desktop_bridge_host.h"
 #include "host/desktop/gl_view_chooser.h"
 #include "host/desktop/layout_viewer.h"
+#include "host/desktop/player_console.h"
+#include "host/desktop/player_game_link.h"
+#include "host/desktop/scene_dump.h"
+#include "host/desktop/scene_motion.h"
+#include "host/desktop/scene_names.h"
 #include "host/desktop/script_runner.h"
 #include "host/desktop/sdl_gl_view.h"
 #include "host/desktop/sdl_message_box.h"
@@ -74,6 +86,31 @@ std::string localTimeStamp() {
   return text;
 }
 
+bool writeTextFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << text;
+  out.close();
+  return !out.fail();
+}
+
+bool isWholeNumber(const std::string& text) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+/// "a, b and c".
+std::string listed(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
 class Player final : public ScriptActions {
  public:
   explicit Player(const PlayerOptions& options) : options_(options) {}
@@ -83,7 +120,7 @@ class Player final : public ScriptActions {
 
   int run();
 
-  // ScriptActions
+  // ScriptActions: doing
   void touchDown(int finger, engine::Vec2 location) override;
   void touchMove(int finger, engine::Vec2 location) override;
   void touchUp(int finger, engine::Vec2 location) override;
@@ -92,27 +129,63 @@ class Player final : public ScriptActions {
   void enterForeground() override;
   void screenshot(const std::string& fileName) override;
   void queueAnswer(int button, const std::string& label) override;
+  void dump(const std::string& fileName) override;
+
+  // ScriptActions: looking
+  std::optional<NodeSighting> findNode(const NodeQuery& query) override;
+  std::vector<std::string> closestNames(const std::string& name) override;
+  std::string runningScene() override;
+  bool isRunningScene(const std::string& scene) override;
+  std::string whyBusy() override;
+  PixelReading readPixel(engine::Vec2 point, engine::Color4B* color, std::string* why) override;
+  std::optional<std::string> storedValue(const std::string& key) override;
+  std::optional<std::string> loggedLine(const std::string& text) override;
+  engine::Rect visibleArea() override;
+
+  // ScriptActions: reporting
+  void warn(const std::string& message) override;
+  void fail(const std::string& message, const std::string& screenshotName) override;
 
  private:
+  /// A progress line on stdout ("whelpwise: ..."), unless --quiet.
+  void progress(const char* format, ...) __attribute__((format(printf, 2, 3)));
   bool prepareFolders();
   /// The frame loop, with the script when there is one; the exit code.
   int runFrames();
   bool loadScript();
   void openStore();
+  /// --set: the values go into the store before anything of the game runs.
+  void writeStoreValues();
   void installBridgeHost();
+  /// Checks --scene, --dog and the script's scene names against the game and tells the game
+  /// where to start; false (the message printed) when one does not fit.
+  bool prepareStart();
+  /// The scene table's name of a scene a script or option names (a name or a number); false
+  /// with `*error` when the table has none. `scriptNames`: "Loading" and "Splash" count too.
+  bool resolveSceneName(const std::string& text, bool scriptNames, std::string* name,
+                        std::string* error) const;
+  /// The scene table for messages: "LookAfter 0, ..., Mainscene 13".
+  std::string sceneTable(bool registeredOnly) const;
   void createView();
   void frame();
   void touch(void (engine::View::*handler)(int, const intptr_t[], const float[], const float[]),
              int finger, engine::Vec2 location);
   int answerMessageBox(const DesktopMessageBox& box);
   void windowScreenshot();
+  /// The tree the script looks in: the running scene, or the scene coming in during a change.
+  engine::Node* searchRoot() const;
+  /// Writes the tree to `path`; false (logged) when it cannot be written.
+  bool writeDump(const std::string& path);
   void tearDown();
 
   const PlayerOptions& options_;
+  std::unique_ptr<PlayerConsole> console_;
   std::string dataDir_;
   std::string screenshotDir_;
   std::optional<PlayerScript> script_;
   bool isTour_ = false;
+  // the scene names of the script's and the options' scene checks, resolved once
+  std::map<std::string, std::string> sceneNames_;
 
   std::unique_ptr<engine::VirtualClock> clock_;
   std::unique_ptr<engine::Application> app_;
@@ -128,15 +201,28 @@ class Player final : public ScriptActions {
   long framesRun_ = 0;
   int screenshotsWritten_ = 0;
   int screenshotsFailed_ = 0;
+  int dumpsFailed_ = 0;
   int windowScreenshotCount_ = 0;
   // window screenshots asked for and not yet drawn
   int pendingWindowShots_ = 0;
+  // a window's frame read for pixel checks, and the frame count it was drawn at
+  engine::RefPtr<engine::Image> windowFrame_;
+  long windowFrameAt_ = -1;
+  bool windowFrameAsked_ = false;
   bool workersStuck_ = false;
   // the answers the script gave for the next message boxes: a button index, or -1 and a label
   std::deque<std::pair<int, std::string>> answers_;
   // Expires with the player, for callbacks that may come after it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+void Player::progress(const char* format, ...) {
+  if (console_ && !console_->showsProgress()) return;
+  va_list args;
+  va_start(args, format);
+  std::vprintf(format, args);
+  va_end(args);
+}
 
 bool Player::prepareFolders() {
   engine::FileUtils& files = engine::FileUtils::shared();
@@ -219,6 +305,17 @@ void Player::openStore() {
   engine::KeyValueStore::install(std::make_unique<engine::MemoryKeyValueStore>());
 }
 
+void Player::writeStoreValues() {
+  if (options_.storeValues.empty()) return;
+  engine::KeyValueStore& store = engine::KeyValueStore::shared();
+  for (const auto& [key, value] : options_.storeValues)
+    store.setStringForKey(key, value);
+  if (!store.flush())
+    engine::logWarning(
+        "whelpwise: --set: the store could not be written; the values hold for "
+        "this run only");
+}
+
 void Player::installBridgeHost() {
   DesktopBridgeHost::Options hostOptions;
   hostOptions.dataDir = dataDir_;
@@ -229,11 +326,109 @@ void Player::installBridgeHost() {
   ZRUtils::setBridgeHost(host_);
 }
 
+std::string Player::sceneTable(bool registeredOnly) const {
+  const PlayerGameLink& link = playerGameLink();
+  std::vector<std::string> entries;
+  std::vector<int> numbers = link.registeredScenes();
+  if (!registeredOnly) {
+    numbers.clear();
+    for (int number = 0; number < 100; ++number)
+      if (link.sceneNumberOf(link.sceneNameOf(number)) == number) numbers.push_back(number);
+  }
+  for (int number : numbers)
+    entries.push_back(link.sceneNameOf(number) + " " + std::to_string(number));
+  return listed(entries);
+}
+
+bool Player::resolveSceneName(const std::string& text, bool scriptNames, std::string* name,
+                              std::string* error) const {
+  const PlayerGameLink& link = playerGameLink();
+  if (!link.hasScenes()) {
+    *error = "the application has no scene table to name scenes from";
+    return false;
+  }
+  if (scriptNames && (text == "Loading" || text == "Splash")) {
+    *name = text;
+    return true;
+  }
+  int number = isWholeNumber(text) ? std::stoi(text) : link.sceneNumberOf(text);
+  if (number < 0 || link.sceneNumberOf(link.sceneNameOf(number)) != number) {
+    *error = "no scene is named '" + text + "' (the scene table: " + sceneTable(false) +
+             (scriptNames ? "; and Loading, Splash)" : ")");
+    return false;
+  }
+  *name = link.sceneNameOf(number);
+  return true;
+}
+
+bool Player::prepareStart() {
+  PlayerGameLink& link = playerGameLink();
+  std::string error;
+  int scene = -1;
+  if (!options_.startScene.empty()) {
+    std::string name;
+    if (!resolveSceneName(options_.startScene, false, &name, &error)) {
+      std::fprintf(stderr, "whelpwise: --scene %s: %s\n", options_.startScene.c_str(),
+                   error.c_str());
+      return false;
+    }
+    scene = link.sceneNumberOf(name);
+    const std::vector<int> registered = link.registeredScenes();
+    if (std::find(registered.begin(), registered.end(), scene) == registered.end()) {
+      std::fprintf(stderr,
+                   "whelpwise: --scene %s: scene %d (%s) is not built yet; the game has %s\n",
+                   options_.startScene.c_str(), scene, name.c_str(), sceneTable(true).c_str());
+      return false;
+    }
+  }
+  if (!options_.startDog.empty()) {
+    const std::vector<std::string> dogs =
+        link.dogNames ? link.dogNames() : std::vector<std::string>();
+    if (std::find(dogs.begin(), dogs.end(), options_.startDog) == dogs.end()) {
+      std::fprintf(stderr, "whelpwise: --dog %s: %s\n", options_.startDog.c_str(),
+                   dogs.empty() ? "the application has no dogs"
+                                : ("no dog of that name (the dogs: " + listed(dogs) + ")").c_str());
+      return false;
+    }
+  }
+  // The script's scene checks name scenes of the table.
+  bool namesFit = true;
+  if (script_) {
+    for (const ScriptCommand& command : script_->commands) {
+      if (command.check != ScriptCommand::Check::Scene ||
+          (command.kind != ScriptCommand::Kind::WaitFor &&
+           command.kind != ScriptCommand::Kind::Expect))
+        continue;
+      std::string name;
+      if (resolveSceneName(command.text, true, &name, &error)) {
+        sceneNames_[command.text] = name;
+        continue;
+      }
+      if (isTour_) {
+        // The tour goes through the game's scenes: an application without them skips it.
+        progress("whelpwise: headless: %s; the built-in tour is skipped\n", error.c_str());
+        script_.reset();
+        isTour_ = false;
+        return true;
+      }
+      std::fprintf(stderr, "whelpwise: %s: line %d: %s\n", script_->name.c_str(), command.line,
+                   error.c_str());
+      namesFit = false;
+    }
+  }
+  if (!namesFit) return false;
+  if ((scene >= 0 || !options_.startDog.empty()) && link.startAt)
+    link.startAt(scene, options_.startDog);
+  return true;
+}
+
 int Player::answerMessageBox(const DesktopMessageBox& box) {
   if (answers_.empty()) {
     if (windowAnswer_) return windowAnswer_(box);
-    std::printf("whelpwise: message box \"%s\": answered with its first button\n",
-                box.message.c_str());
+    // A notice is in the log already; a message box says how it was answered.
+    if (!box.isNotice)
+      progress("whelpwise: message box \"%s\": answered with its first button\n",
+               box.message.c_str());
     return 0;
   }
   auto [button, label] = answers_.front();
@@ -252,8 +447,9 @@ int Player::answerMessageBox(const DesktopMessageBox& box) {
                        box.message.c_str(), button);
     button = 0;
   }
-  std::printf("whelpwise: message box \"%s\": answered \"%s\"\n", box.message.c_str(),
-              box.buttons[static_cast<size_t>(button)].c_str());
+  progress("whelpwise: %s \"%s\": answered \"%s\"\n", box.isNotice ? "notice" : "message box",
+           (box.isNotice ? box.title : box.message).c_str(),
+           box.buttons[static_cast<size_t>(button)].c_str());
   return button;
 }
 
@@ -264,15 +460,15 @@ void Player::createView() {
     bool fellBack = false;
     view = engine::createGLView(kWindowTitle, size, &fellBack);
     if (view == nullptr || fellBack) {
-      std::printf("whelpwise: the window cannot be opened; running headless\n");
+      progress("whelpwise: the window cannot be opened; running headless\n");
       headless_ = true;
     }
   } else {
     view = engine::HeadlessGLView::create(kWindowTitle, size);
   }
   if (view == nullptr) {
-    std::printf("whelpwise: no GL here (%s): running without drawing, no screenshots\n",
-                engine::HeadlessGLView::unavailableReason().c_str());
+    progress("whelpwise: no GL here (%s): running without drawing, no screenshots\n",
+             engine::HeadlessGLView::unavailableReason().c_str());
     view = engine::View::create(kWindowTitle, size);
   }
   view_ = view;
@@ -369,7 +565,7 @@ void Player::screenshot(const std::string& fileName) {
       --pendingWindowShots_;
       if (ok) {
         ++screenshotsWritten_;
-        std::printf("whelpwise: screenshot %s\n", written.c_str());
+        progress("whelpwise: screenshot %s\n", written.c_str());
       } else {
         ++screenshotsFailed_;
       }
@@ -378,7 +574,7 @@ void Player::screenshot(const std::string& fileName) {
   }
   if (engine::saveScreenshot(path)) {
     ++screenshotsWritten_;
-    if (!isTour_) std::printf("whelpwise: screenshot %s\n", path.c_str());
+    if (!isTour_) progress("whelpwise: screenshot %s\n", path.c_str());
   } else {
     ++screenshotsFailed_;
   }
@@ -394,7 +590,160 @@ void Player::queueAnswer(int button, const std::string& label) {
   answers_.emplace_back(button, label);
 }
 
+engine::Node* Player::searchRoot() const {
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  if (auto* change = dynamic_cast<engine::TransitionScene*>(scene)) return change->getInScene();
+  return scene;
+}
+
+bool Player::writeDump(const std::string& path) {
+  SceneDumpHeader header;
+  header.sceneName = runningScene();
+  header.visibleArea = visibleArea();
+  if (writeTextFile(path, dumpSceneTree(searchRoot(), header))) {
+    progress("whelpwise: scene tree %s\n", path.c_str());
+    return true;
+  }
+  engine::logWarning("whelpwise: scene tree %s: cannot be written", path.c_str());
+  return false;
+}
+
+void Player::dump(const std::string& fileName) {
+  if (!engine::FileUtils::shared().createDirectory(screenshotDir_) ||
+      !writeDump(screenshotDir_ + "/" + fileName))
+    ++dumpsFailed_;
+}
+
+std::optional<NodeSighting> Player::findNode(const NodeQuery& query) {
+  SceneNames names(searchRoot());
+  engine::Node* node = names.pick(query);
+  if (node == nullptr) return std::nullopt;
+  NodeSighting seen;
+  seen.centre = nodeBoxInScene(node).center();
+  seen.shown = isNodeShown(node);
+  return seen;
+}
+
+std::vector<std::string> Player::closestNames(const std::string& name) {
+  return SceneNames(searchRoot()).closestNames(name, 5);
+}
+
+std::string Player::runningScene() {
+  const PlayerGameLink& link = playerGameLink();
+  if (link.runningSceneName) return link.runningSceneName();
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  return scene != nullptr && dynamic_cast<engine::TransitionScene*>(scene) == nullptr
+             ? scene->getName()
+             : std::string();
+}
+
+bool Player::isRunningScene(const std::string& scene) {
+  auto resolved = sceneNames_.find(scene);
+  const std::string& wanted = resolved == sceneNames_.end() ? scene : resolved->second;
+  return !wanted.empty() && runningScene() == wanted;
+}
+
+std::string Player::whyBusy() {
+  engine::Director* director = engine::Director::getInstance();
+  const PlayerGameLink& link = playerGameLink();
+  engine::Scene* scene = director->getRunningScene();
+  bool changing = scene == nullptr || director->getNextScene() != nullptr ||
+                  dynamic_cast<engine::TransitionScene*>(scene) != nullptr ||
+                  (link.isChangingScene && link.isChangingScene());
+  if (changing) {
+    const std::string running = runningScene();
+    return "a change between scenes" + (running.empty() ? "" : " (on scene '" + running + "')");
+  }
+  const int loads = engine::BackgroundWork::inFlight() +
+                    static_cast<int>(engine::TextureCache::shared().getPendingAsyncCount());
+  if (loads > 0) return std::to_string(loads) + (loads == 1 ? " load" : " loads") + " pending";
+  SceneNames names(searchRoot());
+  SceneMotion motion = findSceneMotion(names);
+  return motion.isAtRest() ? std::string() : motion.describe();
+}
+
+PixelReading Player::readPixel(engine::Vec2 point, engine::Color4B* color, std::string* why) {
+  if (!canDraw_) {
+    *why = "nothing drawn (no GL here)";
+    return PixelReading::Unavailable;
+  }
+  const engine::Size size = view_->getFrameSize();
+  const engine::Vec2 at = view_->designToFrame(point);
+  const int x = static_cast<int>(std::floor(at.x));
+  const int y = static_cast<int>(std::floor(at.y));
+  if (x < 0 || y < 0 || x >= static_cast<int>(size.width) || y >= static_cast<int>(size.height)) {
+    *why = "the point lies outside the frame";
+    return PixelReading::Unavailable;
+  }
+  engine::RefPtr<engine::Image> pixels;
+  if (headless_) {
+    view_->makeCurrent();
+    // GL counts rows from the bottom.
+    pixels = engine::readFramebufferPixels(x, static_cast<int>(size.height) - 1 - y, 1, 1);
+    if (pixels) *color = pixels->getPixel(0, 0);
+  } else {
+    if (windowFrame_ == nullptr || windowFrameAt_ != framesRun_) {
+      if (!windowFrameAsked_) {
+        windowFrameAsked_ = true;
+        std::weak_ptr<bool> alive = alive_;
+        engine::Renderer::shared().captureNextFrame([this, alive](engine::Image* frame) {
+          if (alive.expired()) return;
+          windowFrameAsked_ = false;
+          windowFrame_ = frame;
+          // Drawn during the frame being run: it counts once that frame is done.
+          windowFrameAt_ = framesRun_ + 1;
+        });
+      }
+      return PixelReading::NextFrame;
+    }
+    pixels = windowFrame_;
+    if (pixels) *color = pixels->getPixel(x, y);
+  }
+  if (!pixels) {
+    *why = "the frame could not be read";
+    return PixelReading::Unavailable;
+  }
+  return PixelReading::Read;
+}
+
+std::optional<std::string> Player::storedValue(const std::string& key) {
+  engine::KeyValueStore& store = engine::KeyValueStore::shared();
+  if (!store.hasKey(key)) return std::nullopt;
+  return store.getStringForKey(key);
+}
+
+std::optional<std::string> Player::loggedLine(const std::string& text) {
+  return console_ ? console_->firstLineHolding(text) : std::nullopt;
+}
+
+engine::Rect Player::visibleArea() {
+  engine::Director* director = engine::Director::getInstance();
+  return {director->getVisibleOrigin(), director->getVisibleSize()};
+}
+
+void Player::warn(const std::string& message) {
+  if (options_.quiet) return;
+  std::fprintf(stderr, "whelpwise: warning: %s\n", message.c_str());
+}
+
+void Player::fail(const std::string& message, const std::string& screenshotName) {
+  std::fprintf(stderr, "whelpwise: %s\n", message.c_str());
+  if (!canDraw_ || !engine::FileUtils::shared().createDirectory(screenshotDir_)) return;
+  const std::string path = screenshotDir_ + "/" + screenshotName;
+  if (headless_) {
+    if (engine::saveScreenshot(path))
+      std::fprintf(stderr, "whelpwise: shown in %s\n", path.c_str());
+    return;
+  }
+  engine::saveScreenshotOfNextFrame(path, [](bool ok, const std::string& written) {
+    if (ok) std::fprintf(stderr, "whelpwise: shown in %s\n", written.c_str());
+  });
+}
+
 int Player::run() {
+  console_ = std::make_unique<PlayerConsole>(options_.quiet     ? PlayerConsole::Verbosity::Quiet
+                                             : options_.verbose ? PlayerConsole::Verbosity::Verbose
+                                                                : PlayerConsole::Verbosity::Normal);
   headless_ = options_.headless || !engine::hasDisplay();
   if (!prepareFolders() || !loadScript()) return kPlayerUsageExitCode;
   if (headless_) {
@@ -402,6 +751,7 @@ int Player::run() {
     engine::Clock::setCurrent(clock_.get());
   }
   openStore();
+  writeStoreValues();
   installBridgeHost();
   if (options_.seed) {
     ZRUtils::randomize(static_cast<long>(*options_.seed));
@@ -412,11 +762,13 @@ int Player::run() {
   if (options_.language) engine::setLanguageOverride(options_.language);
 
   // As a phone's runtime: the context attributes are asked for before the surface exists.
+  playerGameLink() = PlayerGameLink();
   app_ = createWhelpwiseApplication();
   if (!app_) {
     std::fprintf(stderr, "whelpwise: there is no application to run\n");
     return 1;
   }
+  if (!prepareStart()) return kPlayerUsageExitCode;
   if (options_.seed && whelpwiseSeedHandler != nullptr)
     whelpwiseSeedHandler(static_cast<uint32_t>(*options_.seed));
   app_->initGLContextAttrs();
@@ -429,7 +781,7 @@ int Player::run() {
     // The window could not be opened after all: run on the virtual clock like --headless.
     clock_ = std::make_unique<engine::VirtualClock>();
     engine::Clock::setCurrent(clock_.get());
-    if (!loadScript()) return kPlayerUsageExitCode;
+    if (!loadScript() || !prepareStart()) return kPlayerUsageExitCode;
   }
   engine::Director* director = engine::Director::getInstance();
   director->setView(view_.get());
@@ -439,7 +791,7 @@ int Player::run() {
     engine::AudioEngine::useSilentBackend();
   } else {
     bool audible = engine::AudioEngine::lazyInit();
-    std::printf("whelpwise: sound %s\n", audible ? "on" : "off (no audio device)");
+    progress("whelpwise: sound %s\n", audible ? "on" : "off (no audio device)");
     windowAnswer_ = makeSdlMessageBoxAnswer();
     if (auto* window = dynamic_cast<engine::SdlGLView*>(view_.get())) {
       WindowInput::Hooks hooks;
@@ -457,10 +809,9 @@ int Player::run() {
   }
   launched_ = true;
   if (isTour_ && canDraw_)
-    std::printf("whelpwise: headless: a short tour; screenshots go to %s\n",
-                screenshotDir_.c_str());
+    progress("whelpwise: headless: a short tour; screenshots go to %s\n", screenshotDir_.c_str());
   else if (isTour_)
-    std::printf("whelpwise: headless: a short tour, undrawn, without screenshots\n");
+    progress("whelpwise: headless: a short tour, undrawn, without screenshots\n");
   return runFrames();
 }
 
@@ -471,7 +822,8 @@ int Player::runFrames() {
   long framesLeft = options_.frames ? *options_.frames : -1;
   // Headless, a script ends the run; a window stays open after it until it is closed.
   if (headless_ && script_ && !options_.frames) framesLeft = 0;
-  if (!script_ && framesLeft == 0) return 0;
+  // Headless without a script (a skipped tour): the first frame only.
+  if (headless_ && !script_ && framesLeft < 0) framesLeft = 0;
   std::optional<ScriptRunner> runner;
   if (script_) runner.emplace(*script_, this);
 
@@ -518,16 +870,27 @@ int Player::runFrames() {
   screenshotsFailed_ += pendingWindowShots_;
   pendingWindowShots_ = 0;
 
+  if (!options_.dumpTreePath.empty() && !writeDump(options_.dumpTreePath)) ++dumpsFailed_;
   if (headless_) {
-    std::printf("whelpwise: %ld frames, %.2f s of game time\n", framesRun_,
-                static_cast<double>(framesRun_) * ScriptRunner::kFrameSeconds);
+    progress("whelpwise: %ld frames, %.2f s of game time\n", framesRun_,
+             static_cast<double>(framesRun_) * ScriptRunner::kFrameSeconds);
   }
   if (isTour_ && canDraw_) {
-    std::printf("whelpwise: tour done: %d screenshots in %s\n", screenshotsWritten_,
-                screenshotDir_.c_str());
+    progress("whelpwise: tour done: %d screenshots in %s\n", screenshotsWritten_,
+             screenshotDir_.c_str());
+  }
+  if (runner && runner->failureCount() > 0) {
+    std::fprintf(stderr, "whelpwise: %s: %d %s%s\n", script_->name.c_str(), runner->failureCount(),
+                 runner->failureCount() == 1 ? "check failed" : "checks failed",
+                 runner->hasStopped() ? "; the script stopped early" : "");
+    return kPlayerScriptFailedExitCode;
   }
   if (screenshotsFailed_ > 0) {
     std::fprintf(stderr, "whelpwise: %d screenshots could not be written\n", screenshotsFailed_);
+    return 1;
+  }
+  if (dumpsFailed_ > 0) {
+    std::fprintf(stderr, "whelpwise: %d scene trees could not be written\n", dumpsFailed_);
     return 1;
   }
   return 0;
@@ -547,8 +910,10 @@ void Player::tearDown() {
   engine::tearDownRendering(director);
   director->setView(nullptr);
   windowInput_.reset();
+  windowFrame_ = nullptr;
   view_ = nullptr;
   app_.reset();
+  playerGameLink() = PlayerGameLink();
   ZRUtils::setBridgeHost(nullptr);
   // A later player in this process starts as a new process would: no click records, random
   // numbers or pending host answers of this run.

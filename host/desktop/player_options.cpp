@@ -46,7 +46,8 @@ std::string playerUsage() {
   return R"(usage: whelpwise [options]
 
 Runs the game in a window where there is a display (DISPLAY or WAYLAND_DISPLAY), off-screen
-otherwise. Exit codes: 0 done, 1 the game or a screenshot failed, 2 a bad option or script.
+otherwise. Exit codes: 0 done, 1 the game or a screenshot failed, 2 a bad option or script,
+3 a script's check failed or its wait timed out.
 
   --headless            draw off-screen on a virtual clock, 1/60 s a frame, even with a display
   --script FILE         run a touch script (below) after the first frame
@@ -61,6 +62,14 @@ otherwise. Exit codes: 0 done, 1 the game or a screenshot failed, 2 a bad option
   --layout FILE         show a layout file in the layout viewer instead of the game
   --animation NAME      with --layout: the animation to play
   --screenshot OUT.png  with --layout: write the last frame to OUT.png
+  --scene NAME|NUMBER   start at a scene of the scene table (Mainscene or 13, P010 or 10, ...),
+                        through the loading scene after the splash
+  --dog NAME            the current dog before the first scene (Bruce, Buck, Cara, ...)
+  --set KEY=VALUE       write VALUE under KEY in the key-value store before the launch
+                        (repeatable; e.g. --set medalCount=5 --set Cara=1,1,1,0,0,0,0,0,0)
+  --dump-tree FILE      at the end of the run, write the running scene's tree as JSON
+  --verbose             show the log's debug lines too (requests with nothing to do here, ...)
+  --quiet               show only errors
   --report-startup      print how long the process took to its first frame
   --help                this text
 
@@ -74,14 +83,22 @@ back key, F12 writes a screenshot, leaving the window sends the game to the back
 coming back brings it to the foreground.
 
 Scripts: one command per line, '#' starts a comment. Positions are design points (the game's
-1363 x 768 coordinates) with y going up from the bottom edge; times are seconds of game time.
+1363 x 768 coordinates) with y going up from the bottom edge, or @NAME: the centre of the node of
+that name in the running scene (@PARENT/NAME, @NAME#2 the second match, @NAME+DX,DY offset);
+times are seconds of game time. The README describes every command and check.
   wait SECONDS                 let time pass (whole frames)
-  tap X Y                      press and release after one frame
-  down ID X Y | move ID X Y | up ID X Y    finger ID (0-9) pressed, moved, lifted
-  drag X1 Y1 X2 Y2 SECONDS     press, move every frame for SECONDS, release
+  wait-for @NAME [visible|hidden|gone|still] [TIMEOUT]    until the node is so (default 10 s)
+  wait-for scene NAME [TIMEOUT] | wait-for idle [TIMEOUT]
+  tap POS                      press and release after one frame (POS: X Y or @NAME)
+  down ID POS | move ID POS | up ID POS    finger ID (0-9) pressed, moved, lifted
+  drag POS POS SECONDS         press, move every frame for SECONDS, release
   key back|menu                press and release a key
   background | foreground      leave the game and come back
+  expect @NAME visible|hidden|gone | expect @NAME near X Y [R]
+  expect pixel POS #RRGGBB [TOLERANCE] | expect scene NAME | expect store KEY VALUE
+  expect log TEXT | expect no-log TEXT
   screenshot NAME              write NAME.png (whole frame, top row first)
+  dump NAME                    write the running scene's tree to NAME.json
   answer BUTTON                answer the next message box: a button index from 0, or a label
 tap and drag use the lowest finger that is not down.
 )";
@@ -128,6 +145,29 @@ PlayerParse parsePlayerOptions(const std::vector<std::string>& args, PlayerOptio
     } else if (name == "--report-startup") {
       if (!flag()) return PlayerParse::Error;
       result.reportStartup = true;
+    } else if (name == "--verbose") {
+      if (!flag()) return PlayerParse::Error;
+      result.verbose = true;
+    } else if (name == "--quiet") {
+      if (!flag()) return PlayerParse::Error;
+      result.quiet = true;
+    } else if (name == "--scene") {
+      if (!takeValue("a scene name or number")) return PlayerParse::Error;
+      result.startScene = value;
+    } else if (name == "--dog") {
+      if (!takeValue("a dog's name")) return PlayerParse::Error;
+      result.startDog = value;
+    } else if (name == "--set") {
+      if (!takeValue("KEY=VALUE")) return PlayerParse::Error;
+      size_t eq = value.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        *error = "--set " + value + ": not KEY=VALUE with a key (e.g. --set medalCount=5)";
+        return PlayerParse::Error;
+      }
+      result.storeValues.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+    } else if (name == "--dump-tree") {
+      if (!takeValue("a file")) return PlayerParse::Error;
+      result.dumpTreePath = value;
     } else if (name == "--script") {
       if (!takeValue("a script file")) return PlayerParse::Error;
       result.scriptPath = value;
@@ -187,6 +227,14 @@ PlayerParse parsePlayerOptions(const std::vector<std::string>& args, PlayerOptio
       *error = "unexpected argument '" + name + "' (see --help)";
       return PlayerParse::Error;
     }
+  }
+  if (result.verbose && result.quiet) {
+    *error = "--verbose and --quiet do not go together";
+    return PlayerParse::Error;
+  }
+  if (!result.layoutPath.empty() && (!result.startScene.empty() || !result.startDog.empty())) {
+    *error = "--layout shows one layout: it takes no --scene or --dog";
+    return PlayerParse::Error;
   }
   if (!result.animationName.empty() && result.layoutPath.empty()) {
     *error = "--animation needs --layout";

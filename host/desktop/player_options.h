@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/language.h"
@@ -38,6 +39,18 @@ struct PlayerOptions {
   std::string screenshotPath;
   /// Print how long the process took to its first frame (for the start-up benchmark).
   bool reportStartup = false;
+  /// --verbose: the log's debug lines too; --quiet: only errors (no progress lines either).
+  bool verbose = false;
+  bool quiet = false;
+  /// --scene: the scene the run starts at (a name or number of the scene table), through the
+  /// loading scene after the splash; "" for the welcome scene.
+  std::string startScene;
+  /// --dog: the current dog chosen before the first scene; "" for none.
+  std::string startDog;
+  /// --set KEY=VALUE, in order: written to the key-value store before the launch.
+  std::vector<std::pair<std::string, std::string>> storeValues;
+  /// --dump-tree: the file the running scene's tree is written to at the end of the run.
+  std::string dumpTreePath;
 };
 
 enum class PlayerParse {
@@ -50,8 +63,8 @@ enum class PlayerParse {
 };
 
 /// Reads the arguments after the program name. `--name value` and `--name=value` are both
-/// accepted; a later repeat of an option replaces the earlier value. On Error `*error` says
-/// which option was wrong and why.
+/// accepted; a later repeat of an option replaces the earlier value (--set adds one more). On Error
+/// `*error` says which option was wrong and why.
 PlayerParse parsePlayerOptions(const std::vector<std::string>& args, PlayerOptions* options,
                                std::string* error);
 
@@ -60,3 +73,5 @@ std::string playerUsage();
 
 /// The exit code of a bad command line.
 inline constexpr int kPlayerUsageExitCode = 2;
+/// The exit code of a script whose check failed or whose wait timed out.
+inline constexpr int kPlayerScriptFailedExitCode = 3;

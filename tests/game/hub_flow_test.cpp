@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@
 #include "engine/render/headless_gl_view.h"
 #include "engine/render/image.h"
 #include "engine/scene/layer_color.h"
+#include "framework/layout/zr_json.h"
+#include "game/main_scene_level_choose.h"
 #include "game/p_base.h"
 #include "host/desktop/player.h"
 #include "tests/game/player_shots.h"
@@ -43,6 +47,11 @@ constexpr int kHeight = 384;
 /// result card) as soon as its introduction is dismissed.
 class StandInLevel : public PBase {
  public:
+  /// The current dog when the last stand-in level was made.
+  static std::string& dogAtCreation() {
+    static std::string dog;
+    return dog;
+  }
   static engine::Scene* createScene(void* data) {
     return PBase::createSceneWithLayer<StandInLevel>(data);
   }
@@ -53,6 +62,7 @@ class StandInLevel : public PBase {
   friend class PBase;
   StandInLevel() = default;
   bool init() override {
+    dogAtCreation() = GameDataManager::getInstance()->getCurrentDogName();
     if (!PBase::init()) return false;
     if (engine::LayerColor* room = engine::LayerColor::create({0x40, 0xA0, 0x60, 255}))
       addChild(room, -1);
@@ -65,12 +75,14 @@ class PlayerRun {
  public:
   PlayerRun(const fs::path& dir, const std::string& name) : dir_(dir), name_(name) {}
 
+  /// Options beyond the script and the folders (a start scene, store values).
+  PlayerOptions options;
+
   int run(const std::string& script) {
     engine::setLogSink([this](engine::LogLevel, std::string_view tag, std::string_view message) {
       std::lock_guard<std::mutex> lock(mutex_);
       lines_.push_back(std::string(tag) + ": " + std::string(message));
     });
-    PlayerOptions options;
     options.headless = true;
     options.scriptPath = script;
     options.dataDir = (dir_ / "data").string();
@@ -153,6 +165,13 @@ class HubFlow : public ::testing::Test {
     return std::string(WHELPWISE_TEST_DATA_DIR) + "scripts/" + name;
   }
 
+  /// A script of the test's own, written to its folder.
+  std::string writeScript(const std::string& text) const {
+    const fs::path path = dir_ / "script.txt";
+    std::ofstream(path) << text;
+    return path.string();
+  }
+
   fs::path dir_;
 };
 
@@ -218,6 +237,90 @@ TEST_F(HubFlow, ALevelWonBuysADecorationThatStaysAfterARestart) {
   EXPECT_FALSE(near(pixelAt(before.get(), slot.x, slot.y), decoration, 8));
   EXPECT_TRUE(near(pixelAt(after.get(), slot.x, slot.y), decoration, 8))
       << describe(pixelAt(after.get(), slot.x, slot.y));
+}
+
+TEST_F(HubFlow, StartsAtTheHubWithStoredProgressAndOpensTheThirdDogsThreeLevels) {
+  PlayerRun run(dir_, "shots");
+  run.options.startScene = "Mainscene";
+  run.options.startDog = "Cara";
+  // Cara has finished the first two levels: the first three are open.
+  run.options.storeValues = {{"Cara", "1,1,1,0,0,0,0,0,0"}, {"medalCount", "2"}};
+  run.options.dumpTreePath = (dir_ / "choice.json").string();
+  ASSERT_EQ(run.run(writeScript(R"(wait-for scene Mainscene 15
+wait-for idle
+expect store Cara 1,1,1,0,0,0,0,0,0
+expect store Bruce 1,0,0,0,0,0,0,0,0
+tap @Cara
+wait-for @level1 visible
+wait-for idle
+# the third level is open: it asks for its scene (not built yet); the fourth is closed
+tap @level3
+wait-for idle
+expect log "no scene is registered under 2"
+tap @level4
+wait-for idle
+expect no-log "no scene is registered under 3"
+expect @level1 visible
+)")),
+            0);
+  EXPECT_FALSE(run.logged("leaving P010")) << "the welcome scene was never built";
+  // The level choice's sprites carry their state in their user tag.
+  std::ifstream in(dir_ / "choice.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::unique_ptr<ZRJson> tree = ZRJson::parse(text.str(), "choice.json");
+  ASSERT_NE(tree, nullptr);
+  std::vector<int> states;
+  std::function<void(const ZRJson*)> walk = [&](const ZRJson* node) {
+    const std::string name = node->getString("name", "");
+    if (name.size() == 6 && name.rfind("level", 0) == 0)
+      states.push_back(static_cast<int>(node->getFloat("userTag", 0)));
+    for (const ZRJson& child : node->get("children")->children())
+      walk(&child);
+  };
+  walk(tree->get("root"));
+  const int open = MainScene_LevelChoose::kUserTagOpen;
+  const int closed = MainScene_LevelChoose::kUserTagClosed;
+  EXPECT_EQ(states,
+            (std::vector<int>{open, open, open, closed, closed, closed, closed, closed, closed}));
+}
+
+TEST_F(HubFlow, StartsAtALevelWithTheChosenDog) {
+  PLoader level(kGameLookAfter, &StandInLevel::createScene);
+  ASSERT_TRUE(level.isRegistered());
+  StandInLevel::dogAtCreation().clear();
+  PlayerRun run(dir_, "shots");
+  run.options.startScene = "0";
+  run.options.startDog = "Yomi";
+  ASSERT_EQ(run.run(writeScript("wait-for scene LookAfter 15\nexpect scene LookAfter\n")), 0);
+  EXPECT_EQ(StandInLevel::dogAtCreation(), "Yomi") << "the dog is chosen before the level";
+  EXPECT_FALSE(run.logged("leaving P010"));
+}
+
+TEST_F(HubFlow, AStartThatDoesNotFitTheGameIsABadOption) {
+  struct Case {
+    const char* scene;
+    const char* dog;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Kennel", "", "--scene Kennel: no scene is named 'Kennel' (the scene table: LookAfter 0"},
+      {"LookAfter", "",
+       "--scene LookAfter: scene 0 (LookAfter) is not built yet; the game has "
+       "P010 10 and Mainscene 13"},
+      {"13", "Rex",
+       "--dog Rex: no dog of that name (the dogs: Bruce, Buck, Cara, Kuby, Molly "
+       "and Yomi)"},
+  };
+  for (const Case& c : cases) {
+    PlayerRun run(dir_, "shots");
+    run.options.startScene = c.scene;
+    run.options.startDog = c.dog;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run.run(writeScript("wait 1\n")), 2) << c.scene;
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
 }
 
 }  // namespace

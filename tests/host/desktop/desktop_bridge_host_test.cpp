@@ -152,6 +152,51 @@ TEST_F(DesktopHost, MessageBoxesAnsweredByTheScript) {
   EXPECT_EQ(shown[2].buttons.size(), 3u);
 }
 
+TEST_F(DesktopHost, NoticesShowWhatAPhoneWouldAndAnswerNothing) {
+  std::vector<DesktopMessageBox> shown;
+  bool mailWrittenFirst = false;
+  host_->setMessageBoxAnswer([&](const DesktopMessageBox& box) {
+    shown.push_back(box);
+    if (box.action == ZRActionSendEMail) mailWrittenFirst = fs::exists(host_->outboxPath());
+    return 0;
+  });
+  std::vector<int> answers;
+  ZRUtils::showMessageYesNo(
+      "Quit?", 5, [&answers](int value, const std::string&) { answers.push_back(value); });
+  step();
+  answers.clear();
+  shown.clear();
+  ZRUtils::promptForRating(nullptr, "Do you like it, with all its dogs?", "https://store/x", false);
+  ZRUtils::checkRatingOnStartup(nullptr, "Rate us", "https://store/x", false);  // host decides: no
+  ZRUtils::openURL("https://example.com/likeus");
+  ZRUtils::showForParentDialog("KEY1", "https://example.com/parents");
+  ZRUtils::sendEMail("feedback@example.com", "Feedback", "Hi", nullptr);
+  ZRUtils::hideAds();  // nothing to show
+  step();
+  EXPECT_TRUE(answers.empty()) << "a notice answers no request";
+  ASSERT_EQ(shown.size(), 4u);
+  for (const DesktopMessageBox& box : shown)
+    EXPECT_TRUE(box.isNotice) << box.title;
+  EXPECT_EQ(shown[0].title, "Rate Whelpwise");
+  EXPECT_EQ(shown[0].message, "Do you like it, with all its dogs?");
+  EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"Rate", "Later"}));
+  EXPECT_NE(shown[1].message.find("https://example.com/likeus"), std::string::npos);
+  EXPECT_EQ(shown[2].title, "For parents");
+  EXPECT_NE(shown[2].message.find("https://example.com/parents"), std::string::npos);
+  EXPECT_EQ(shown[2].message.find("KEY1"), std::string::npos);
+  EXPECT_EQ(shown[3].title, "Mail");
+  EXPECT_NE(shown[3].message.find("feedback@example.com"), std::string::npos);
+  EXPECT_NE(shown[3].message.find(host_->outboxPath()), std::string::npos);
+  EXPECT_TRUE(mailWrittenFirst) << "the box names a file that is already written";
+  // Each is logged, without the links of the game's settings.
+  EXPECT_TRUE(logContains("notice \"Rate Whelpwise\": Do you like it, with all its dogs?"));
+  EXPECT_TRUE(logContains("notice \"For parents\""));
+  EXPECT_TRUE(logContains("notice \"Mail\": written to the outbox " + host_->outboxPath()));
+  for (const auto& line : logLines())
+    EXPECT_EQ(line.find("https://"), std::string::npos) << line;
+  EXPECT_NE(outbox().find("mail: feedback@example.com|Feedback|Hi|"), std::string::npos);
+}
+
 TEST(DesktopMessageBoxText, Parsing) {
   struct Case {
     int action;

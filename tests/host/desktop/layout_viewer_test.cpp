@@ -105,7 +105,15 @@ TEST_F(LayoutViewerTest, AVersion1LayoutPlaysItsAnimation) {
 }
 
 TEST_F(LayoutViewerTest, FailuresGiveTheirExitCodes) {
+  // A file that is not there is a bad option, like a missing script; one that cannot be read
+  // as a layout is a failure of the run.
   options_.layoutPath = "viewer/missing.json";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runLayoutViewer(options_), kPlayerUsageExitCode);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("viewer/missing.json: no such file"),
+            std::string::npos);
+  std::ofstream(dir_ / "viewer" / "broken.json") << "{\"widgetTree\": ";
+  options_.layoutPath = "viewer/broken.json";
   EXPECT_EQ(runLayoutViewer(options_), 1);
   // An unknown animation is said, and the layout still shown.
   options_.layoutPath = "viewer/v2.json";

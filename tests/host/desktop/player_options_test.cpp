@@ -54,6 +54,28 @@ TEST(PlayerOptions, ReadsEveryOption) {
   EXPECT_TRUE(options.reportStartup);
 }
 
+TEST(PlayerOptions, ReadsWhereARunStartsAndHowMuchItSays) {
+  PlayerOptions options;
+  std::string error;
+  ASSERT_EQ(parse({"--scene", "Mainscene", "--dog=Cara", "--set", "Cara=1,1,1,0", "--set",
+                   "medalCount=", "--set=a=b=c", "--dump-tree", "tree.json", "--verbose"},
+                  &options, &error),
+            PlayerParse::Run)
+      << error;
+  EXPECT_EQ(options.startScene, "Mainscene");
+  EXPECT_EQ(options.startDog, "Cara");
+  // Every --set is kept, in order; the value is everything after the first '='.
+  const std::vector<std::pair<std::string, std::string>> values = {
+      {"Cara", "1,1,1,0"}, {"medalCount", ""}, {"a", "b=c"}};
+  EXPECT_EQ(options.storeValues, values);
+  EXPECT_EQ(options.dumpTreePath, "tree.json");
+  EXPECT_TRUE(options.verbose);
+  EXPECT_FALSE(options.quiet);
+  ASSERT_EQ(parse({"--quiet"}, &options, &error), PlayerParse::Run);
+  EXPECT_TRUE(options.quiet);
+  EXPECT_TRUE(options.storeValues.empty());
+}
+
 TEST(PlayerOptions, LaterRepeatWinsAndHelpStops) {
   PlayerOptions options;
   std::string error;
@@ -86,6 +108,11 @@ TEST(PlayerOptions, BadValuesNameTheOption) {
       {{"--data-dir="}, "--data-dir needs"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--animation", "aniLogoIn"}, "--animation needs --layout"},
+      {{"--scene"}, "--scene needs a scene name or number"},
+      {{"--set", "medalCount"}, "--set medalCount: not KEY=VALUE"},
+      {{"--set", "=5"}, "--set =5: not KEY=VALUE"},
+      {{"--verbose", "--quiet"}, "--verbose and --quiet do not go together"},
+      {{"--layout", "a.json", "--scene", "13"}, "--layout shows one layout"},
       {{"--fullscreen"}, "unknown option --fullscreen"},
       {{"-x"}, "unknown option -x"},
       {{"play"}, "unexpected argument 'play'"},
@@ -99,6 +126,7 @@ TEST(PlayerOptions, BadValuesNameTheOption) {
     EXPECT_EQ(options.width, 7) << "a refused command line leaves the options alone";
   }
   EXPECT_EQ(kPlayerUsageExitCode, 2);
+  EXPECT_EQ(kPlayerScriptFailedExitCode, 3);
 }
 
 }  // namespace

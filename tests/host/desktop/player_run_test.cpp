@@ -1,6 +1,6 @@
 // The whole player run in-process, headless, with the stand-in application: a script's taps
 // reach the game, screenshots are whole frames top row first, the store lives in the data
-// folder, and bad scripts or folders end the run with exit code 2.
+// folder and --set writes it first, and bad scripts or folders end the run with exit code 2.
 #include "host/desktop/player.h"
 
 #include <gtest/gtest.h>
@@ -77,20 +77,40 @@ TEST_F(PlayerRunTest, ScriptTapsWaitsAndWritesAWholeFrameTopRowFirst) {
   EXPECT_EQ(store->getIntegerForKey(StandInApplication::kTapCountKey), 1);
 }
 
-TEST_F(PlayerRunTest, TheTourWritesItsScreenshotsIntoTheDataFolder) {
-  if (!engine::HeadlessGLView::isAvailable())
-    GTEST_SKIP() << engine::HeadlessGLView::unavailableReason();
+TEST_F(PlayerRunTest, TheTourNeedsTheGamesScenes) {
+  // The stand-in has no scene table: the tour is skipped (the game's own is in
+  // player_game_run_test), and a script that names scenes is refused.
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(runPlayer(options_), 0);
   std::string out = ::testing::internal::GetCapturedStdout();
-  const fs::path shots = dir_ / "data" / "screenshots";
-  EXPECT_NE(out.find("a short tour; screenshots go to " + shots.string()), std::string::npos)
+  EXPECT_NE(out.find("no scene table to name scenes from; the built-in tour is skipped"),
+            std::string::npos)
       << out;
-  EXPECT_NE(out.find("tour done: 5 screenshots"), std::string::npos) << out;
-  int pictures = 0;
-  for (const auto& entry : fs::directory_iterator(shots))
-    pictures += entry.path().extension() == ".png" ? 1 : 0;
-  EXPECT_EQ(pictures, 5);
+  options_.scriptPath = writeScript("wait 0.1\nwait-for scene Mainscene\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runPlayer(options_), 2);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                "script.txt: line 2: the application has no scene table"),
+            std::string::npos);
+  options_.scriptPath.clear();
+  options_.startScene = "13";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runPlayer(options_), 2);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("--scene 13: the application has no"),
+            std::string::npos);
+}
+
+TEST_F(PlayerRunTest, SetWritesTheStoreBeforeTheLaunchAndQuietKeepsStdoutEmpty) {
+  options_.storeValues = {{StandInApplication::kTapCountKey, "41"}, {"medalCount", "7"}};
+  options_.scriptPath = writeScript("tap 681 384\nwait 0.1\nexpect store medalCount 7\n");
+  options_.quiet = true;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(runPlayer(options_), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  auto store = engine::SqliteKeyValueStore::open((dir_ / "data" / "UserData.sqlite").string());
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->getIntegerForKey(StandInApplication::kTapCountKey), 42)
+      << "the game counted on from the value set";
 }
 
 TEST_F(PlayerRunTest, BackgroundAndForegroundAroundALongWait) {
