@@ -1,7 +1,7 @@
 // The desktop player: starts the application as a phone's runtime does (context attributes,
 // launch, frames, background and foreground), in a window or headless on a virtual clock,
 // with the desktop bridge host, the SQLite store in the data folder and the asset pack; runs
-// touch scripts and writes screenshots.
+// scripts (touches, waits on the game, checks) and writes screenshots and scene trees.
 #pragma once
 
 #include <string>
@@ -9,8 +9,9 @@
 #include "host/desktop/player_options.h"
 
 /// Runs the game with `options` and cleans up after itself, so that a test can run it again
-/// in the same process. Returns the exit code: 0 done, 1 the launch or a screenshot failed,
-/// 2 a script or folder that cannot be used.
+/// in the same process. Returns the exit code: 0 done, 1 the launch, a screenshot or a scene
+/// tree failed, 2 a script, folder or start (--scene, --dog) that cannot be used, 3 a script's
+/// check failed or its wait timed out.
 int runPlayer(const PlayerOptions& options);
 
 /// main's work: reads the arguments, prints --help or the error (exit 2), runs the layout
