@@ -86,14 +86,6 @@ std::string localTimeStamp() {
   return text;
 }
 
-bool writeTextFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << text;
-  out.close();
-  return !out.fail();
-}
-
 bool isWholeNumber(const std::string& text) {
   if (text.empty() || text.size() > 9) return false;
   for (char c : text)
@@ -600,7 +592,7 @@ bool Player::writeDump(const std::string& path) {
   SceneDumpHeader header;
   header.sceneName = runningScene();
   header.visibleArea = visibleArea();
-  if (writeTextFile(path, dumpSceneTree(searchRoot(), header))) {
+  if (engine::FileUtils::shared().writeStringToFile(dumpSceneTree(searchRoot(), header), path)) {
     progress("whelpwise: scene tree %s\n", path.c_str());
     return true;
   }

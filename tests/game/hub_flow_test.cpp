@@ -10,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +30,7 @@
 #include "game/p_base.h"
 #include "host/desktop/player.h"
 #include "tests/game/player_shots.h"
+#include "tests/harness/captured_log.h"
 #include "tests/harness/temp_folder.h"
 
 namespace {
@@ -79,10 +79,7 @@ class PlayerRun {
   PlayerOptions options;
 
   int run(const std::string& script) {
-    engine::setLogSink([this](engine::LogLevel, std::string_view tag, std::string_view message) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      lines_.push_back(std::string(tag) + ": " + std::string(message));
-    });
+    auto log = std::make_unique<whelpwise_testing::CapturedLog>();
     options.headless = true;
     options.scriptPath = script;
     options.dataDir = (dir_ / "data").string();
@@ -92,10 +89,11 @@ class PlayerRun {
     options.seed = 1;
     options.language = engine::LanguageType::English;
     int code = runPlayer(options);
-    engine::setLogSink(nullptr);
-    std::ofstream log(dir_ / (name_ + ".log"));
+    lines_ = log->lines();
+    log.reset();
+    std::ofstream file(dir_ / (name_ + ".log"));
     for (const std::string& line : lines_)
-      log << line << "\n";
+      file << line << "\n";
     return code;
   }
 
@@ -114,7 +112,6 @@ class PlayerRun {
  private:
   fs::path dir_;
   std::string name_;
-  std::mutex mutex_;
   std::vector<std::string> lines_;
 };
 

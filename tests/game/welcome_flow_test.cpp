@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "engine/render/image.h"
 #include "host/desktop/player.h"
 #include "tests/game/player_shots.h"
+#include "tests/harness/captured_log.h"
 #include "tests/harness/temp_folder.h"
 
 namespace {
@@ -37,12 +37,7 @@ TEST(WelcomeFlow, TheScriptGoesFromTheSplashThroughTheWelcomeSceneToTheLoadingSc
   fs::remove_all(dir);
   fs::create_directories(dir);
 
-  std::mutex mutex;
-  std::vector<std::string> lines;
-  engine::setLogSink([&](engine::LogLevel, std::string_view tag, std::string_view message) {
-    std::lock_guard<std::mutex> lock(mutex);
-    lines.push_back(std::string(tag) + ": " + std::string(message));
-  });
+  auto log = std::make_unique<whelpwise_testing::CapturedLog>();
   PlayerOptions options;
   options.headless = true;
   options.scriptPath = std::string(WHELPWISE_TEST_DATA_DIR) + "scripts/welcome_to_loading.txt";
@@ -53,14 +48,8 @@ TEST(WelcomeFlow, TheScriptGoesFromTheSplashThroughTheWelcomeSceneToTheLoadingSc
   options.seed = 1;
   options.language = engine::LanguageType::English;
   int code = runPlayer(options);
-  engine::setLogSink(nullptr);
   ASSERT_EQ(code, 0);
-
-  auto logged = [&](const std::string& text) {
-    for (const std::string& line : lines)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  };
+  auto logged = [&log](const std::string& text) { return log->contains(text); };
   EXPECT_TRUE(logged("splash finished (action 14)"));
   EXPECT_TRUE(logged("LOADING: release unused resources"));
   EXPECT_FALSE(logged("Welecome:")) << "the welcome scene builds without a fault";

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
+#include <memory>
 #include <sstream>
 
 #include "engine/base/log.h"
@@ -16,6 +16,7 @@
 #include "engine/render/image.h"
 #include "framework/layout/zr_json.h"
 #include "host/desktop/player.h"
+#include "tests/harness/captured_log.h"
 #include "tests/harness/temp_folder.h"
 
 namespace {
@@ -94,21 +95,12 @@ class PlayerGameRun : public ::testing::Test {
 
   /// Runs the player with the log's lines kept; the exit code.
   int run() {
-    lines_.clear();
-    engine::setLogSink([this](engine::LogLevel, std::string_view tag, std::string_view message) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      lines_.push_back(std::string(tag) + ": " + std::string(message));
-    });
-    int code = runPlayer(options_);
-    engine::setLogSink(nullptr);
-    return code;
+    log_.reset();  // the earlier run's sink goes first, so that the new one stays installed
+    log_ = std::make_unique<whelpwise_testing::CapturedLog>();
+    return runPlayer(options_);
   }
 
-  bool logged(const std::string& text) const {
-    for (const std::string& line : lines_)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool logged(const std::string& text) const { return log_ && log_->contains(text); }
 
   engine::RefPtr<engine::Image> shot(const fs::path& path) const {
     engine::RefPtr<engine::Image> image = engine::Image::create();
@@ -118,8 +110,8 @@ class PlayerGameRun : public ::testing::Test {
 
   fs::path dir_;
   PlayerOptions options_;
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
+  // the last run's log (the sink stays until the next run or the end of the test)
+  std::unique_ptr<whelpwise_testing::CapturedLog> log_;
 };
 
 TEST_F(PlayerGameRun, AScriptReachesTheFirstSceneAfterTheSplash) {
