@@ -814,6 +814,7 @@ int Player::runFrames() {
   long framesLeft = options_.frames ? *options_.frames : -1;
   // Headless, a script ends the run; a window stays open after it until it is closed.
   if (headless_ && script_ && !options_.frames) framesLeft = 0;
+  if (!script_ && framesLeft == 0) return 0;
   // Headless without a script (a skipped tour): the first frame only.
   if (headless_ && !script_ && framesLeft < 0) framesLeft = 0;
   std::optional<ScriptRunner> runner;

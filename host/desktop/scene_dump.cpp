@@ -46,6 +46,9 @@ std::string jsonString(const std::string& text) {
 std::string jsonNumber(double value) {
   return std::isfinite(value) ? script_text::number(value) : "null";
 }
+std::string jsonNumber(float value) {
+  return jsonNumber(static_cast<double>(value));
+}
 
 /// One object being written: "key": value pairs, one a line.
 class ObjectWriter {

@@ -142,6 +142,10 @@ struct TourSize {
   int height;
 };
 
+void PrintTo(const TourSize& size, std::ostream* out) {
+  *out << size.width << "x" << size.height;
+}
+
 class TourAtASize : public PlayerGameRun, public ::testing::WithParamInterface<TourSize> {};
 
 TEST_P(TourAtASize, EachScreenshotShowsItsScene) {
