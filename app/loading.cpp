@@ -20,6 +20,7 @@
 #include "engine/scene/scene.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
 #include "framework/utils/zr_utils.h"
+#include "framework/utils/zr_utils_snapshot.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
 #include "framework/utils/zr_utils.h"
+#include "framework/utils/zr_utils_snapshot.h"
 #include "framework/zr_button.h"
 
 namespace {

@@ -27,17 +27,6 @@ using engine::Node;
 
 namespace {
 
-// Lets the utilities below the framework (particles placed at a node's centre)
-// ask a framework node for its content rectangle.
-bool contentRectOfFrameworkNode(Node* node, engine::Rect* out) {
-  ZRBase* base = ZRBase::convertToZRBase(node);
-  if (base == nullptr) return false;
-  *out = base->getContentRectInNode();
-  return true;
-}
-[[maybe_unused]] const bool s_contentRectHookInstalled =
-    (ZRUtils::s_contentRectInNode = &contentRectOfFrameworkNode, true);
-
 // Calls fn on every ZRBase found below `node`, looking through plain nodes; a ZRBase child is
 // handed to fn and not walked further (fn recurses itself where it needs to).
 template <class Fn>

@@ -16,6 +16,7 @@
 #include "framework/skeleton/zr_skeleton_animation.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
 #include "framework/utils/zr_utils.h"
+#include "framework/utils/zr_utils_particles.h"
 #include "framework/zr_sprite.h"
 
 namespace {

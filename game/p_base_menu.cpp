@@ -17,6 +17,7 @@
 #include "engine/scene/layer_color.h"
 #include "framework/utils/build_settings.h"
 #include "framework/utils/zr_utils.h"
+#include "framework/utils/zr_utils_snapshot.h"
 #include "framework/zr_button.h"
 #include "game/game_ads.h"
 

@@ -1,8 +1,8 @@
-// Searches of the node tree, visibility through the ancestors, point lists and particles.
-#include "engine/base/log.h"
-#include "engine/render/particle_system_quad.h"
+// Searches of the node tree, visibility through the ancestors and point lists.
+#include "framework/utils/zr_utils_nodes.h"
+
 #include "engine/scene/node.h"
-#include "framework/utils/zr_utils.h"
+#include "framework/utils/zr_utils_strings.h"
 
 engine::Node* ZRUtils::findChildByTag(engine::Node* node, int tag) {
   if (node == nullptr) return nullptr;
@@ -38,32 +38,4 @@ void ZRUtils::clearCcpArray(std::vector<engine::Vec2>& list) {
 void ZRUtils::releaseCcpArray(std::vector<engine::Vec2>& list) {
   list.clear();
   list.shrink_to_fit();
-}
-
-engine::Node* ZRUtils::playParticle(const std::string& file, engine::Node* parent, int zOrder,
-                                    bool autoRemove, bool centre, engine::Vec2 position,
-                                    float scale, float rotation) {
-  if (parent == nullptr) {
-    engine::logWarning("playParticle %s: no parent", file.c_str());
-    return nullptr;
-  }
-  // A file that cannot be read still gives a node (an empty system), logged by the reader.
-  engine::ParticleSystemQuad* particle = engine::ParticleSystemQuad::create(file);
-  if (particle == nullptr) return nullptr;
-  particle->setAutoRemoveOnFinish(autoRemove);
-  if (centre) {
-    engine::Rect content;
-    if (s_contentRectInNode != nullptr && s_contentRectInNode(parent, &content)) {
-      particle->setPosition(content.center());
-    } else {
-      const engine::Size& size = parent->getContentSize();
-      particle->setPosition(size.width / 2.0f, size.height / 2.0f);
-    }
-  } else {
-    particle->setPosition(position);
-  }
-  particle->setScale(scale);
-  particle->setRotation(rotation);
-  parent->addChild(particle, zOrder, file);
-  return particle;
 }

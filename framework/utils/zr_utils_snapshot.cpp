@@ -18,6 +18,7 @@
 #include "framework/draw/zr_graphics.h"
 #include "framework/utils/bridge_host.h"
 #include "framework/utils/zr_utils.h"
+#include "framework/utils/zr_utils_snapshot.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/particle_system_quad.h"
-#include "framework/utils/zr_utils.h"
+#include "framework/utils/zr_utils_particles.h"
 #include "framework/zr_layer.h"
 #include "tests/framework/framework_fixture.h"
 

@@ -16,6 +16,7 @@
 #include "components/gv_toolbar.h"
 #include "engine/scene/layer_color.h"
 #include "framework/zr_button.h"
+#include "framework/utils/zr_utils_snapshot.h"
 #include "game/p123_result.h"
 #include "tests/game/p_base_fixture.h"
 

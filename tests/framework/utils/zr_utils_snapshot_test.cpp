@@ -22,6 +22,7 @@
 #include "engine/scene/scene.h"
 #include "framework/utils/bridge_host.h"
 #include "framework/utils/zr_utils.h"
+#include "framework/utils/zr_utils_snapshot.h"
 #include "host/desktop/desktop_bridge_host.h"
 #include "tests/engine/render/gl_test.h"
 #include "tests/framework/utils/scripted_bridge_host.h"
