@@ -312,6 +312,7 @@ class GVAudioControllerT : public engine::Ref {
   void ensureTick() {
     engine::Scheduler& scheduler = engine::Scheduler::shared();
     if (scheduler.isScheduled(kTickKey, this)) return;
+    // Safe to capture this: the controller is the target and unschedules its tick when it goes.
     scheduler.schedule([this](float dt) { tick(dt); }, this, kTickInterval,
                        engine::Scheduler::kRepeatForever, 0.0f, false, kTickKey);
   }

@@ -178,6 +178,7 @@ void Loading::onEnterTransitionDidFinish() {
   layout_->playAnimation(kLogoInAnimation);
   startTime_ = ZRUtils::millisecond();
   float logoIn = std::max(0.0f, layout_->getAnimationDuration(kLogoInAnimation));
+  // Safe to capture this: the action runs on this node and goes with it.
   runAction(engine::Sequence::create(engine::DelayTime::create(logoIn),
                                      engine::CallFunc::create([this] { showLight(); }),
                                      engine::CallFunc::create([this] { releaseResources(); }),
@@ -221,6 +222,7 @@ void Loading::loadNextScene() {
   pendingLoads_.reset();
   isWaitingForLoads_ = true;
   engine::EventDispatcher& dispatcher = engine::EventDispatcher::shared();
+  // Safe to capture this: both listeners are removed by stopWaiting(), which the destructor runs.
   startListener_ = dispatcher.addCustomEventListener(
       kStartNotification, [this](engine::EventCustom* event) { onLoadStarted(event); });
   completeListener_ = dispatcher.addCustomEventListener(
@@ -234,6 +236,7 @@ void Loading::loadNextScene() {
     createAndShowNextScene();
     return;
   }
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   scheduleOnce([this](float) { onLoadTimeout(); }, kLoadTimeoutSeconds, kTimeoutKey);
   if (pendingLoads_.isSettled()) scheduleSettleCheck();
 }
@@ -255,6 +258,7 @@ void Loading::onLoadCompleted(engine::EventCustom* event) {
 }
 
 void Loading::scheduleSettleCheck() {
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   if (!isScheduled(kSettleKey)) scheduleOnce([this](float) { settleCheck(); }, 0.0f, kSettleKey);
 }
 
@@ -305,6 +309,7 @@ void Loading::createAndShowNextScene() {
   }
   // Checked against the clock each frame: the stay is never cut short by how a frame's time
   // is shared out among the actions that started in it.
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   schedule(
       [this](float) {
         if (!hasStayedLongEnough()) return;

@@ -23,11 +23,13 @@ SessionTimer* SessionTimer::shared() {
 }
 
 void SessionTimer::sessionStart() {
+  // Safe to capture this: the timer is the target; it lives for the process.
   engine::Scheduler::shared().schedule([this](float dt) { onSessionStartTimer(dt); }, this, 0.0f, 0,
                                        kDelaySeconds, false, kStartKey);
 }
 
 void SessionTimer::sessionResume() {
+  // Safe to capture this: the timer is the target; it lives for the process.
   engine::Scheduler::shared().schedule([this](float dt) { onSessionResumeTimer(dt); }, this, 0.0f,
                                        0, kDelaySeconds, false, kResumeKey);
 }

@@ -54,6 +54,7 @@ void Splash::onEnterTransitionDidFinish() {
   engine::Layer::onEnterTransitionDidFinish();
   if (hasScheduledBuild_) return;
   hasScheduledBuild_ = true;
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   scheduleOnce([this](float) { buildNextScene(); }, 0.0f, kBuildKey);
 }
 
@@ -69,6 +70,7 @@ void Splash::buildNextScene() {
   nextScene_ = scene;
   int64_t remaining = startTime_ + kMinimumMilliseconds - ZRUtils::millisecond();
   if (remaining > 0) {
+    // Safe to capture this: scheduled on this node, which unschedules it when it goes.
     scheduleOnce([this](float) { switchToNextScene(); }, static_cast<float>(remaining) / 1000.0f,
                  kSwitchKey);
   } else {

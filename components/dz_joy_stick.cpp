@@ -106,6 +106,7 @@ void DZJoyStick::onEnter() {
   if (!listener_) {
     listener_ = engine::EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(true);
+    // Safe to capture this: the listener is bound to this node and removed with it.
     listener_->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
       return onTouchBegan(t, e);
     };

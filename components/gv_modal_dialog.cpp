@@ -5,6 +5,7 @@
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/base/mat4.h"
+#include "engine/base/weakly.h"
 #include "engine/platform/director.h"
 #include "engine/scene/layer_color.h"
 #include "framework/utils/zr_utils.h"
@@ -56,10 +57,7 @@ ZRBase* GVModalDialog::getContent() const {
 
 void GVModalDialog::setClickOutsideClose(bool close) {
   if (close) {
-    engine::WeakRef<GVModalDialog> self(this);
-    setOnClick([self](engine::Node*, ZRTouchEvent*) {
-      if (GVModalDialog* dialog = self.get()) dialog->invokeOrClose();
-    });
+    setOnClick(engine::weakly(this, &GVModalDialog::invokeOrClose));
   } else {
     setOnClick(nullptr);
   }
@@ -79,10 +77,7 @@ void GVModalDialog::setKeyEscapeClose(bool close) {
     return;
   }
   if (backKeyNode_) return;
-  engine::WeakRef<GVModalDialog> self(this);
-  backKeyNode_ = GVToolbar::createBackKey([self] {
-    if (GVModalDialog* dialog = self.get()) dialog->invokeOrClose();
-  });
+  backKeyNode_ = GVToolbar::createBackKey(engine::weakly(this, &GVModalDialog::invokeOrClose));
   if (backKeyNode_) addChild(backKeyNode_.get(), kZOrderBackKey);
 }
 
@@ -131,10 +126,7 @@ void GVModalDialog::doShowAnimation(int type) {
   node->stopAllActions();
   node->setScale(sx * 0.5f, sy * 0.5f);
   content->runActionFadeInSavedOpacity(0.3f, 0.0f, true, 0, false);
-  engine::WeakRef<GVModalDialog> self(this);
-  auto shown = engine::CallFunc::create([self] {
-    if (GVModalDialog* dialog = self.get()) dialog->onDialogShown();
-  });
+  auto shown = engine::CallFunc::create(engine::weakly(this, &GVModalDialog::onDialogShown));
   engine::Action* animation = nullptr;
   if (type == kGVDialogAnimationBounce) {
     animation = engine::Sequence::create(engine::Show::create(),

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/actions/actions.h"
+#include "engine/base/weakly.h"
 #include "engine/platform/director.h"
 #include "framework/zr_button.h"
 
@@ -24,12 +25,10 @@ bool GVPopupMenu::init(ZRTouchCallback clickCallback) {
   // The menu itself sees every touch that no button took, without claiming it: with auto
   // close on, such a touch folds the open menu.
   takeWindowTouches(false);
-  engine::WeakRef<GVPopupMenu> self(this);
-  setOnTouchAble([self](engine::Node*, ZRTouchEvent*) {
-    GVPopupMenu* menu = self.get();
-    if (menu != nullptr && menu->autoClose_) menu->closeMenu(true, false);
+  setOnTouchAble(engine::weakly(this, [](GVPopupMenu* menu, engine::Node*, ZRTouchEvent*) {
+    if (menu->autoClose_) menu->closeMenu(true, false);
     return false;
-  });
+  }));
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "components/gv_toolbar.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/platform/director.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
@@ -54,10 +55,7 @@ bool GVSnapshotLayer::init(ZRTouchCallback clickCallback) {
   scaleToWidth_ = visible.width / frame.width;
   scaleToHeight_ = visible.height / frame.height;
 
-  engine::WeakRef<GVSnapshotLayer> self(this);
-  backKeyNode_ = GVToolbar::createBackKey([self] {
-    if (GVSnapshotLayer* layer = self.get()) layer->hide(true);
-  });
+  backKeyNode_ = GVToolbar::createBackKey(engine::weakly(this, &GVSnapshotLayer::hide, true));
   if (backKeyNode_) addChild(backKeyNode_.get(), -1);
   return true;
 }
@@ -91,10 +89,7 @@ ZRButton* GVSnapshotLayer::addButton(const std::string& file, int tag, float sca
   }
   button->setTouchPriority(touchPriority);
   button->setTouchSwallowsTouches(true);
-  engine::WeakRef<GVSnapshotLayer> self(this);
-  button->setOnClick([self](engine::Node* node, ZRTouchEvent* event) {
-    if (GVSnapshotLayer* layer = self.get()) layer->onButtonClick(node, event);
-  });
+  button->setOnClick(engine::weakly(this, &GVSnapshotLayer::onButtonClick));
   button->setEnabled(false, true);
   if (tag == kGVTagClose) {
     if (closeButton_) closeButton_->removeFromParentAndCleanup(true);
@@ -245,13 +240,9 @@ void GVSnapshotLayer::playCameraEffect() {
   flash_->stopAllActions();
   flash_->setVisible(true);
   flash_->setOpacity(255);
-  engine::WeakRef<GVSnapshotLayer> self(this);
-  flash_->runAction(engine::Sequence::create(engine::FadeOut::create(0.25f), engine::Hide::create(),
-                                             engine::DelayTime::create(0.3f),
-                                             engine::CallFunc::create([self] {
-                                               if (GVSnapshotLayer* layer = self.get())
-                                                 layer->onCameraEffectEnded();
-                                             })));
+  flash_->runAction(engine::Sequence::create(
+      engine::FadeOut::create(0.25f), engine::Hide::create(), engine::DelayTime::create(0.3f),
+      engine::CallFunc::create(engine::weakly(this, &GVSnapshotLayer::onCameraEffectEnded))));
 }
 
 void GVSnapshotLayer::onCameraEffectEnded() {

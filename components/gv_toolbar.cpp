@@ -3,6 +3,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/weak_ref.h"
+#include "engine/base/weakly.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/events/event_listener.h"
 #include "framework/utils/bridge_host.h"
@@ -44,6 +45,7 @@ GVToolbar* GVToolbar::createBackKey(std::function<void()> onBackKey) {
 bool GVToolbar::init(ZRTouchCallback clickCallback) {
   if (!ZRLayer::init()) return false;
   keyListener_ = engine::EventListenerKeyboard::create();
+  // Safe to capture this: the listener is bound to this node and removed with it.
   keyListener_->onKeyReleased = [this](engine::KeyCode key, engine::Event*) { onKeyReleased(key); };
   engine::EventDispatcher::shared().addEventListenerWithSceneGraphPriority(keyListener_.get(),
                                                                            this);
@@ -78,10 +80,7 @@ ZRButton* GVToolbar::addButton(const std::string& file, float x, float y, int ta
     button->setSelectedSpriteSuffix(selectedSuffix, selectedExtra, false);
   button->setTouchSwallowsTouches(true);
   button->setTouchPriority(touchPriority);
-  engine::WeakRef<GVToolbar> self(this);
-  button->setOnClick([self](engine::Node* node, ZRTouchEvent* event) {
-    if (GVToolbar* toolbar = self.get()) toolbar->onMenuButtonClick(node, event);
-  });
+  button->setOnClick(engine::weakly(this, &GVToolbar::onMenuButtonClick));
   addChild(button, zOrder);
   return button;
 }

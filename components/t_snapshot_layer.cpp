@@ -6,6 +6,7 @@
 #include "components/gv_toolbar.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/platform/director.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
@@ -57,10 +58,7 @@ bool TSnapshotLayer::initWithCallback(ZRTouchCallback clickCallback) {
   setVisible(false);
   setEnabled(false, true);
 
-  engine::WeakRef<TSnapshotLayer> self(this);
-  backKeyNode_ = GVToolbar::createBackKey([self] {
-    if (TSnapshotLayer* layer = self.get()) layer->hide(true);
-  });
+  backKeyNode_ = GVToolbar::createBackKey(engine::weakly(this, &TSnapshotLayer::hide, true));
   if (backKeyNode_) addChild(backKeyNode_.get(), -1);
 
   for (const NamedButton& entry : kButtons) {
@@ -74,9 +72,7 @@ bool TSnapshotLayer::initWithCallback(ZRTouchCallback clickCallback) {
       button->setClickAniType(ZRButton::kClickAniSquash);
       button->noClickMoveEffect();
     }
-    button->setOnClick([self](engine::Node* node, ZRTouchEvent* event) {
-      if (TSnapshotLayer* layer = self.get()) layer->doButtonClick(node, event);
-    });
+    button->setOnClick(engine::weakly(this, &TSnapshotLayer::doButtonClick));
   }
   return true;
 }
@@ -137,13 +133,9 @@ void TSnapshotLayer::playCameraEffect() {
   flash_->stopAllActions();
   flash_->setVisible(true);
   flash_->setOpacity(255);
-  engine::WeakRef<TSnapshotLayer> self(this);
-  flash_->runAction(engine::Sequence::create(engine::FadeOut::create(0.25f), engine::Hide::create(),
-                                             engine::DelayTime::create(0.3f),
-                                             engine::CallFunc::create([self] {
-                                               if (TSnapshotLayer* layer = self.get())
-                                                 layer->onCameraEffectEnded();
-                                             })));
+  flash_->runAction(engine::Sequence::create(
+      engine::FadeOut::create(0.25f), engine::Hide::create(), engine::DelayTime::create(0.3f),
+      engine::CallFunc::create(engine::weakly(this, &TSnapshotLayer::onCameraEffectEnded))));
 }
 
 void TSnapshotLayer::onCameraEffectEnded() {

@@ -230,6 +230,7 @@ void ZRBase::addTouchEventListener(bool oneByOne, bool allAtOnce) {
     engine::RefPtr<engine::EventListenerTouchOneByOne> listener =
         engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(touchSwallowsTouches_);
+    // Safe to capture this: the destructor removes the listener before anything else goes.
     listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
       return onTouchBegan(t, e);
     };
@@ -248,6 +249,7 @@ void ZRBase::addTouchEventListener(bool oneByOne, bool allAtOnce) {
   if (allAtOnce && !hasAllAtOnceListener()) {
     engine::RefPtr<engine::EventListenerTouchAllAtOnce> listener =
         engine::EventListenerTouchAllAtOnce::create();
+    // Safe to capture this: the destructor removes the listener before anything else goes.
     listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
       onTouchesBegan(t, e);
     };
@@ -647,6 +649,7 @@ void ZRBase::followNode(Node* node, const engine::Vec2& offset, bool followScale
   auto& scheduler = engine::Scheduler::shared();
   bool wasFollowing = followed_.get() != nullptr;
   if (node != nullptr && !wasFollowing) {
+    // Safe to capture this: this mixin is the target; its destructor unschedules it.
     scheduler.scheduleUpdate(this, 0, false, [this](float) { followStep(); });
   } else if (node == nullptr && wasFollowing) {
     scheduler.unscheduleUpdate(this);

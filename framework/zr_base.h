@@ -16,6 +16,7 @@
 #include "engine/base/size.h"
 #include "engine/base/vec2.h"
 #include "engine/base/weak_ref.h"
+#include "engine/base/weakly.h"
 #include "engine/scene/node.h"
 #include "framework/zr_touch_event.h"
 
@@ -242,18 +243,9 @@ class ZRBase {
   void bindTouchCallbacks(Owner* owner, bool (Owner::*began)(engine::Node*, ZRTouchEvent*),
                           bool (Owner::*willMoveTo)(engine::Node*, ZRTouchEvent*),
                           void (Owner::*ended)(engine::Node*, ZRTouchEvent*)) {
-    engine::WeakRef<Owner> weak(owner);
-    setOnTouchAble([weak, began](engine::Node* node, ZRTouchEvent* event) {
-      Owner* held = weak.get();
-      return held != nullptr && (held->*began)(node, event);
-    });
-    setOnWillMoveTo([weak, willMoveTo](engine::Node* node, ZRTouchEvent* event) {
-      Owner* held = weak.get();
-      return held != nullptr && (held->*willMoveTo)(node, event);
-    });
-    setOnTouchEnded([weak, ended](engine::Node* node, ZRTouchEvent* event) {
-      if (Owner* held = weak.get()) (held->*ended)(node, event);
-    });
+    setOnTouchAble(engine::weakly(owner, began));
+    setOnWillMoveTo(engine::weakly(owner, willMoveTo));
+    setOnTouchEnded(engine::weakly(owner, ended));
   }
 
   // ---- hooks: the default ones call the callbacks; subclasses override them ----

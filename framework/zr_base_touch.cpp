@@ -268,6 +268,7 @@ void ZRBase::endThisTouch(Touch* touch) {
   pendingEndTouchKeys_.push_back(key);
   // The touch is retained: its finger may lift and the view drop it before the call runs.
   engine::RefPtr<Touch> heldTouch(touch);
+  // Safe to capture this: this mixin is the target; its destructor unschedules it.
   engine::Scheduler::shared().schedule(
       [this, heldTouch, key](float) {
         std::erase(pendingEndTouchKeys_, key);

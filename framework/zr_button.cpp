@@ -92,6 +92,7 @@ bool ZRButton::playClickAniScale() {
   stopActionByTag(kTagIdle);
   stopJumpAni();
   const float s = getSavedScale();
+  // Safe to capture this: the bounce runs on this button.
   engine::Action* bounce =
       engine::Sequence::create(scaleSteps(0.1f, {s * 1.2f, s, s * 1.15f, s, s * 1.1f, s}),
                                engine::CallFunc::create([this] { playNormalAni(); }));
@@ -140,6 +141,7 @@ void ZRButton::runSpringOff() {
   stopActionByTag(kTagSpringBack);
   const float s = getSavedScale();
   // The idle animation comes back once the button has sprung back.
+  // Safe to capture this: the spring runs on this button.
   engine::Action* spring =
       engine::Sequence::create(scaleSteps(0.1f, {s * 1.2f, s, s * 1.12f, s, s * 1.05f, s}),
                                engine::CallFunc::create([this] { playNormalAni(); }));
@@ -184,6 +186,7 @@ void ZRButton::doEventTouchEnded(engine::Node* node, ZRTouchEvent* event) {
     stopActionByTag(kTagSquash);
     stopActionByTag(kTagSpringBack);
     const float s = getSavedScale();
+    // Safe to capture this: the spring runs on this button.
     engine::Action* spring = engine::Sequence::create(
         engine::ScaleTo::create(0.07f, s * 1.2f), engine::ScaleTo::create(0.1f, s, s),
         engine::ScaleTo::create(0.08f, s * 1.1f), engine::ScaleTo::create(0.1f, s),

@@ -6,6 +6,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/weak_ref.h"
+#include "engine/base/weakly.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "framework/utils/zr_utils.h"
@@ -194,12 +195,10 @@ void ZRSprite::loadSpriteTexture(bool asynchronous) {
   if (asynchronous) {
     // The completion finds the sprite through a weak handle (it may be gone), and applies
     // the picture only when it is still the one this sprite wants.
-    engine::WeakRef<ZRSprite> weak(this);
     std::string file = fileName_;
     engine::TextureCache::shared().addImageAsync(
-        file, [weak, file, generation](engine::Texture2D* texture) {
-          ZRSprite* sprite = weak.get();
-          if (sprite == nullptr) return;
+        file,
+        engine::weakly(this, [file, generation](ZRSprite* sprite, engine::Texture2D* texture) {
           if (sprite->pictureGeneration_ != generation || sprite->fileName_ != file) return;
           if (texture == nullptr) {
             // Not loaded after all: a later loadSpriteTexture tries again.
@@ -209,7 +208,7 @@ void ZRSprite::loadSpriteTexture(bool asynchronous) {
             return;
           }
           sprite->asyncLoadCallback(texture);
-        });
+        }));
     return;
   }
   engine::Texture2D* texture = engine::TextureCache::shared().addImage(fileName_);

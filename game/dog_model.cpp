@@ -266,6 +266,7 @@ void DogModel::onEnterTransitionDidFinish() {
 void DogModel::scheduleSpecialAni(float extra) {
   ZRUtils::randomize();
   auto* wait = engine::DelayTime::create(nextSpecialWait(extra));
+  // Safe to capture this: the sequence below runs on this model.
   auto* play = engine::CallFunc::create([this] { playSpecialAni(); });
   engine::Sequence* loop = engine::Sequence::create(wait, play);
   if (loop == nullptr) return;

@@ -10,6 +10,7 @@
 #include "app/game_strings.h"
 #include "app/p_loader.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/events/notification_center.h"
 #include "engine/events/touch.h"
 #include "engine/render/label.h"
@@ -95,6 +96,7 @@ bool MainScene::init() {
   building_ = false;
 
   engine::NotificationCenter& centre = engine::NotificationCenter::shared();
+  // Safe to capture this: the hub is the observers' target and removes them in its destructor.
   centre.addObserver(
       this, [this](engine::Ref*) { stopPlayNurseVoise(); }, kNotificationTouchBegan);
   centre.addObserver(
@@ -151,10 +153,7 @@ void MainScene::initOrnamentBar() {
     return;
   }
   ornamentBar_ = bar;
-  engine::WeakRef<MainScene> self(this);
-  bar->setOnClickItem([self](const std::string& image, bool show, int tag) {
-    if (MainScene* hub = self.get()) hub->showOrnamentalByTag(image, show, tag);
-  });
+  bar->setOnClickItem(engine::weakly(this, &MainScene::showOrnamentalByTag));
   if (sceneJson_ != nullptr && sceneJson_->getSubNode(kOrnamentBarPlaceName) != nullptr) {
     sceneJson_->replaceSubNode(kOrnamentBarPlaceName, bar, false);
   } else {
@@ -235,6 +234,7 @@ void MainScene::playNurseVoise(float) {
 void MainScene::starPlayNurseVoise() {
   // Scheduling a running key only changes its interval: the count must start afresh.
   unschedule(kNurseVoiceKey);
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   schedule([this](float dt) { playNurseVoise(dt); }, kNurseVoiceInterval,
            engine::Scheduler::kRepeatForever, kNurseVoiceInterval, kNurseVoiceKey);
 }
@@ -250,6 +250,7 @@ bool MainScene::isNurseVoiceScheduled() const {
 // ---------------------------------------------------------------- special animations
 
 void MainScene::starPlayDogAnimation() {
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   schedule([this](float dt) { playDogAnimation(dt); }, kDogAnimationInterval,
            engine::Scheduler::kRepeatForever, kDogAnimationInterval, kDogAnimationKey);
 }

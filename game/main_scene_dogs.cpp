@@ -5,6 +5,7 @@
 #include "app/common.h"
 #include "app/game_data_manager.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/platform/director.h"
 #include "engine/scene/scene.h"
 #include "framework/layout/zr_layer_json.h"
@@ -183,17 +184,13 @@ void MainScene::touchDog(int index) {
   Common::sound.play(kMiniGameSound);
   Common::sound.play(kHappySound);
 
-  engine::WeakRef<MainScene> self(this);
   engine::skeleton::SkeletonNode::EntryListeners listeners;
-  listeners.onComplete = [self, index](engine::skeleton::TrackEntry*, int) {
-    if (MainScene* hub = self.get()) hub->onHappyAnimationCompleted(index);
-  };
+  listeners.onComplete = engine::weakly(this, &MainScene::onHappyAnimationCompleted, index);
   // A jump taken off its track before its end (never by the hub itself) must not leave the
   // hub blocked.
-  listeners.onEnd = [self, index](engine::skeleton::TrackEntry*) {
-    MainScene* hub = self.get();
-    if (hub != nullptr && hub->busy_ && hub->busyDog_ == index) hub->releaseBlock(0.0f);
-  };
+  listeners.onEnd = engine::weakly(this, [index](MainScene* hub, engine::skeleton::TrackEntry*) {
+    if (hub->busy_ && hub->busyDog_ == index) hub->releaseBlock(0.0f);
+  });
   dog->setTrackEntryListeners(entry, std::move(listeners));
 }
 

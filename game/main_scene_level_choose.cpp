@@ -11,6 +11,7 @@
 #include "engine/actions/sequence.h"
 #include "engine/base/log.h"
 #include "engine/base/weak_ref.h"
+#include "engine/base/weakly.h"
 #include "engine/events/touch.h"
 #include "engine/platform/director.h"
 #include "engine/scene/layer_color.h"
@@ -94,10 +95,7 @@ void MainScene_LevelChoose::initPanel() {
   }
   close->setClickAniType(ZRButton::kClickAniSquash);
   close->noClickMoveEffect();
-  engine::WeakRef<MainScene_LevelChoose> self(this);
-  close->setOnClick([self](engine::Node*, ZRTouchEvent*) {
-    if (MainScene_LevelChoose* dialog = self.get()) dialog->close(-1);
-  });
+  close->setOnClick(engine::weakly(this, &MainScene_LevelChoose::close, -1));
   close->setTag(kGVTagClose);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/actions/scale_to.h"
 #include "engine/actions/sequence.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/events/notification_center.h"
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
@@ -70,6 +71,7 @@ void MainScene::initMedalCounter() {
   }
 
   updateMedalStarNum();
+  // Safe to capture this: the hub is the observer's target and removes it in its destructor.
   engine::NotificationCenter::shared().addObserver(
       this, [this](engine::Ref* sender) { updateMedalStarNum(sender); },
       kNotificationUpdateMedalCount);
@@ -113,6 +115,7 @@ void MainScene::showGetHeartAnimation() {
   }
   heartsLeft_ = static_cast<int>(flyingHearts_.size());
   if (heartsLeft_ == 0) return;
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   schedule([this](float dt) { updateHeart(dt); }, kHeartInterval,
            static_cast<unsigned>(heartsLeft_ - 1), kHeartInterval, kUpdateHeartKey);
 
@@ -152,13 +155,10 @@ void MainScene::updateHeart(float) {
                                             engine::MoveTo::create(kHeartMoveSeconds, target),
                                             engine::FadeTo::create(kHeartFadeSeconds, 0)));
 
-  engine::WeakRef<MainScene> self(this);
-  auto arrived = engine::CallFunc::create([self, medals, isLast] {
-    MainScene* hub = self.get();
-    if (hub == nullptr) return;
+  auto arrived = engine::CallFunc::create(engine::weakly(this, [medals, isLast](MainScene* hub) {
     if (hub->medalLabel_ != nullptr) hub->medalLabel_->setString(std::to_string(medals));
     if (isLast) hub->onLastHeartArrived();
-  });
+  }));
   engine::Node* pulse = medalIcon_ != nullptr ? static_cast<engine::Node*>(medalIcon_.get()) : this;
   if (medalIcon_ != nullptr) {
     pulse->runAction(

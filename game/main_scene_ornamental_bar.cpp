@@ -17,6 +17,7 @@
 #include "engine/actions/sequence.h"
 #include "engine/base/log.h"
 #include "engine/base/weak_ref.h"
+#include "engine/base/weakly.h"
 #include "engine/events/notification_center.h"
 #include "engine/platform/director.h"
 #include "engine/render/label.h"
@@ -122,10 +123,7 @@ bool MainScene_OrnamentalBar::initSceneJson() {
   box_->playClickAniScale();
   box_->noClickMoveEffect();
   box_->setClickAniType(ZRButton::kClickAniSquash);
-  engine::WeakRef<MainScene_OrnamentalBar> self(this);
-  box_->setOnClick([self](engine::Node*, ZRTouchEvent*) {
-    if (MainScene_OrnamentalBar* bar = self.get()) bar->onBoxClick();
-  });
+  box_->setOnClick(engine::weakly(this, &MainScene_OrnamentalBar::onBoxClick));
   return true;
 }
 
@@ -302,11 +300,10 @@ void MainScene_OrnamentalBar::updateScrollItem(engine::Node* item, int medals, i
       if (GameDataManager::getInstance()->getIsShowMedalAni() && stripRetracted_ &&
           getActionByTag(kAutoSlideOutActionTag) == nullptr) {
         if (box_) box_->playJumpAni();
-        engine::WeakRef<MainScene_OrnamentalBar> self(this);
         engine::Action* slide = engine::Sequence::create(
-            engine::DelayTime::create(kAutoSlideOutDelay), engine::CallFunc::create([self] {
-              if (MainScene_OrnamentalBar* bar = self.get()) bar->moveOutOrn(kSlideSeconds);
-            }));
+            engine::DelayTime::create(kAutoSlideOutDelay),
+            engine::CallFunc::create(
+                engine::weakly(this, &MainScene_OrnamentalBar::moveOutOrn, kSlideSeconds)));
         slide->setTag(kAutoSlideOutActionTag);
         runAction(slide);
       }

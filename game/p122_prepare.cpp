@@ -50,6 +50,7 @@ bool P122_Prepare::initPrepare() {
   setVisible(false);
 
   noClickMoveEffect();
+  // Safe to capture this: the callback is kept by this layer itself.
   setOnClick([this](engine::Node*, ZRTouchEvent*) {
     if (mayClose_) moveOut();
   });
@@ -140,6 +141,7 @@ void P122_Prepare::moveIn(PBase* scene) {
   setText(text);
   setVisible(true);
   playAnimation(kAniIn);
+  // Safe to capture this: the action runs on this node and goes with it.
   engine::Action* sequence = runAction(engine::Sequence::create(
       engine::DelayTime::create(getAnimationDuration(kAniIn)),
       engine::CallFunc::create([this, n] { playSound(n); }), engine::DelayTime::create(kCloseDelay),
@@ -156,6 +158,7 @@ void P122_Prepare::playSound(int n) {
     playingVoice_ = key;
   }
   if (ZRSkeletonAnimation* nurse = getNurse()) nurse->playAnimation(kTalkAnimation, true, 0);
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   scheduleOnce([this](float) { stopTalking(); }, talkTime(n), kTalkKey);
 }
 
@@ -172,6 +175,7 @@ void P122_Prepare::moveOut() {
   mayClose_ = false;
   stopActionByTag(kMoveInActionTag);
   playAnimation(kAniOut);
+  // Safe to capture this: the action runs on this node and goes with it.
   engine::Action* sequence = runAction(engine::Sequence::create(
       engine::DelayTime::create(getAnimationDuration(kAniOut)), engine::CallFunc::create([this] {
         engine::RefPtr<P122_Prepare> keep(this);

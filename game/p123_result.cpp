@@ -52,6 +52,7 @@ bool P123_Result::initResult() {
     ok->setVisible(true);
     ok->setClickAniType(ZRButton::kClickAniSquash);
     ok->noClickMoveEffect();
+    // Safe to capture this: the button is this card's child.
     ok->setOnClick([this](engine::Node*, ZRTouchEvent*) { onOkClick(); });
   } else {
     engine::logWarning("%s: %s", kLayoutFile, "no \"ok\" button");
@@ -102,6 +103,7 @@ void P123_Result::show(PBase* scene, int heartCount) {
   dialog->show(2);
 
   engine::WeakRef<engine::Node> heartLayer(hearts);
+  // Safe to capture this: the action runs on this node and goes with it.
   runAction(engine::Sequence::create(
       engine::DelayTime::create(kFirstHeartDelay),
       engine::CallFunc::create([this, heartCount, heartLayer] {

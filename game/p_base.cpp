@@ -9,6 +9,7 @@
 #include "components/gv_snapshot_layer.h"
 #include "components/gv_toolbar.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/platform/director.h"
 #include "engine/scene/layer_color.h"
 #include "engine/scene/scene.h"
@@ -63,10 +64,7 @@ bool PBase::init() {
   addChild(overlayLayer_.get(), kZOrderOverlay);
 
   if (P122_Prepare* prepare = P122_Prepare::create()) {
-    engine::WeakRef<PBase> self(this);
-    prepare->setOnCallBack([self] {
-      if (PBase* level = self.get()) level->gameStart();
-    });
+    prepare->setOnCallBack(engine::weakly(this, &PBase::gameStart));
     addChild(prepare, kZOrderPrepare);
     prepareLayer_ = prepare;
   }
@@ -236,10 +234,12 @@ void PBase::onEnterTransitionDidFinish() {
   autoPlayMusic();
   if (!first) return;
   if (getGameNumber() == kGamePreBearing) {
+    // Safe to capture this: scheduled on this node, which unschedules it when it goes.
     scheduleOnce([this](float) { movePrepareIn(); }, kPreBearingPrepareDelay, kMovePrepareInKey);
   } else {
     movePrepareIn();
   }
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   scheduleOnce([this](float) { releaseUnusedResources(); }, kReleaseResourcesDelay,
                kReleaseResourcesKey);
 }

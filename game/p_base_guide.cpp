@@ -6,6 +6,7 @@
 
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "framework/utils/zr_utils.h"
 
 namespace {
@@ -77,6 +78,7 @@ void PBase::beginGuideListening() {
   ZRSprite* tool = promptedTool_.get();
   tool->stopAllActions();
   promptedToolPosition_ = tool->getSavedPosition();
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   scheduleOnce([this](float dt) { shakePromptTool(dt); }, kIdlePromptDelay, kShakePromptToolKey);
 }
 
@@ -142,14 +144,12 @@ void PBase::promptFirstHealTool(engine::Node* node, int positionType) {
   hand->stopActionByTag(kHandPulseActionTag);
   hand->setPosition(convertToNodeSpace(point));
   hand->setVisible(true);
-  engine::WeakRef<PBase> self(this);
   engine::Action* pulse = hand->runAction(engine::Sequence::create(
       engine::Repeat::create(engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.66f),
                                                       engine::ScaleTo::create(0.2f, 0.6f)),
                              5),
-      engine::Hide::create(), engine::CallFunc::create([self] {
-        if (PBase* level = self.get()) level->resetToolSpriteGuide(0.0f);
-      })));
+      engine::Hide::create(),
+      engine::CallFunc::create(engine::weakly(this, &PBase::resetToolSpriteGuide, 0.0f))));
   if (pulse != nullptr) pulse->setTag(kHandPulseActionTag);
 }
 
@@ -157,6 +157,7 @@ void PBase::beginHealGuideLisiteningWithPosition(const engine::Vec2& point) {
   ZRSprite* arrow = healGuideArrow_.get();
   if (arrow == nullptr) return;
   arrow->setPosition(point);
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   scheduleOnce([this](float dt) { shakePromptHeal(dt); }, kHealGuideDelay, kShakePromptHealKey);
 }
 

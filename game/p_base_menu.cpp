@@ -11,6 +11,7 @@
 #include "components/gv_toolbar.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
 #include "engine/render/texture_cache.h"
@@ -46,10 +47,7 @@ void styleMenuButton(ZRButton* button) {
 
 void PBase::initPopupMenu() {
   if (popupMenu_.get() != nullptr) return;
-  engine::WeakRef<PBase> self(this);
-  GVPopupMenu* menu = GVPopupMenu::create([self](engine::Node* node, ZRTouchEvent* event) {
-    if (PBase* level = self.get()) level->onPopupMenuClick(node, event);
-  });
+  GVPopupMenu* menu = GVPopupMenu::create(engine::weakly(this, &PBase::onPopupMenuClick));
   if (menu == nullptr) {
     engine::logError("%s: %s", "PBase", "the popup menu cannot be made");
     return;
@@ -110,10 +108,7 @@ void PBase::onPopupMenuClick(engine::Node* node, ZRTouchEvent* event) {
 
 void PBase::initSnapshot() {
   if (snapshotLayer_.get() != nullptr) return;
-  engine::WeakRef<PBase> self(this);
-  GVSnapshotLayer* layer = GVSnapshotLayer::create([self](engine::Node* node, ZRTouchEvent* event) {
-    if (PBase* level = self.get()) level->onSnapshotClick(node, event);
-  });
+  GVSnapshotLayer* layer = GVSnapshotLayer::create(engine::weakly(this, &PBase::onSnapshotClick));
   if (layer == nullptr) {
     engine::logError("%s: %s", "PBase", "the photo layer cannot be made");
     return;
@@ -247,6 +242,7 @@ void PBase::initAdsBanner() {
   bannerShown_ = false;
   addChild(backing, kZOrderBannerBacking);
   refreshAdBanner(0.0f);
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   schedule([this](float) { refreshAdBanner(kBannerRefreshInterval); }, kBannerRefreshInterval,
            kBannerRefreshKey);
 }

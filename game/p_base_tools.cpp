@@ -73,6 +73,7 @@ void PBase::restoreToolStatus(engine::Node* node, float duration, bool stopActio
   // Timed on the level rather than on the tool, so that a level stopping the tool's actions
   // cannot lose the notification (and leave the level's touches off).
   engine::RefPtr<engine::Node> tool(node);
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   scheduleOnce([this, tool](float) { onNotifyOverToolRestored(tool.get()); },
                std::max(0.0f, duration), toolRestoredKey(node));
 }
@@ -186,6 +187,7 @@ void PBase::oneStepFinished() {
   addParticleEffect(kDoneParticleFile, sceneJson_ != nullptr
                                            ? sceneJson_->convertToNodeSpace(bottomCenter_)
                                            : bottomCenter_);
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   scheduleOnce([this](float dt) { gameFinish(dt); }, kGameFinishDelay, kGameFinishKey);
 }
 

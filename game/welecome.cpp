@@ -11,6 +11,7 @@
 #include "engine/actions/instant_actions.h"
 #include "engine/actions/sequence.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/render/particle_system_quad.h"
 #include "engine/scene/layer_color.h"
 #include "engine/scene/scene.h"
@@ -90,12 +91,11 @@ void Welecome::initSkeleton() {
   logo_->playAnimation(kLogoEntrance, false, 0);
   logo_->pauseAllAnimation();
   logo_->addAnimation(kLogoIdle, true, 0, 0.0f);
-  engine::WeakRef<Welecome> self(this);
-  logo_->setCompleteListener([self](engine::skeleton::TrackEntry* entry, int loopCount) {
-    Welecome* scene = self.get();
-    if (scene == nullptr || entry == nullptr || entry->getAnimation() == nullptr) return;
-    scene->onAniCompleted(entry->getTrackIndex(), loopCount, entry->getAnimation()->getName());
-  });
+  logo_->setCompleteListener(
+      engine::weakly(this, [](Welecome* scene, engine::skeleton::TrackEntry* entry, int loopCount) {
+        if (entry == nullptr || entry->getAnimation() == nullptr) return;
+        scene->onAniCompleted(entry->getTrackIndex(), loopCount, entry->getAnimation()->getName());
+      }));
   // The action runs on the logo itself, so the logo outlives it.
   ZRSkeletonAnimation* logo = logo_.get();
   logo_->runAction(engine::Sequence::create(
@@ -116,18 +116,12 @@ void Welecome::initButton() {
   startButton_->setPosition({windowSize_.width / 2.0f, windowSize_.height / 2.0f});
   startButton_->setOpacityAndChildren(0);
   startButton_->noClickMoveEffect();
-  engine::WeakRef<Welecome> self(this);
-  startButton_->setOnClick([self](engine::Node*, ZRTouchEvent*) {
-    if (Welecome* scene = self.get()) scene->onStartPress();
-  });
+  startButton_->setOnClick(engine::weakly(this, &Welecome::onStartPress));
   addChild(startButton_.get());
 }
 
 void Welecome::initToolbar() {
-  engine::WeakRef<Welecome> self(this);
-  toolbar_ = GVToolbar::create([self](engine::Node* node, ZRTouchEvent* event) {
-    if (Welecome* scene = self.get()) scene->onToolbarClick(node, event);
-  });
+  toolbar_ = GVToolbar::create(engine::weakly(this, &Welecome::onToolbarClick));
   if (toolbar_ == nullptr) return;
   toolbar_->setVisible(false);
   toolbar_->setName(kToolbarName);
@@ -208,6 +202,7 @@ void Welecome::onStartPress() {
     startButton_->stopAllActions();
     logo_->stopAllAnimation();
     logo_->playAnimation(kLogoExit, false, 0);
+    // Safe to capture this: scheduled on this node, which unschedules it when it goes.
     scheduleOnce([this](float) { startGame(); }, kStartGameDelay, kStartGameKey);
     return;
   }
@@ -226,14 +221,12 @@ void Welecome::flashToIdle() {
   if (flash != nullptr) {
     flash->setOpacity(0);
     addChild(flash, kZOrderFlash);
-    engine::WeakRef<Welecome> self(this);
     // The flash goes once it has faded: repeated presses do not pile up white layers.
     flash->runAction(engine::Sequence::create(
         engine::CallFunc::create([] { ZRUtils::hideMoreGameButton(); }),
         engine::FadeIn::create(kFlashFadeSeconds), engine::DelayTime::create(kFlashHoldSeconds),
-        engine::FadeOut::create(kFlashFadeSeconds), engine::CallFunc::create([self] {
-          if (Welecome* scene = self.get()) scene->showMoreGameButton();
-        }),
+        engine::FadeOut::create(kFlashFadeSeconds),
+        engine::CallFunc::create(engine::weakly(this, &Welecome::showMoreGameButton)),
         engine::RemoveSelf::create()));
   }
   if (logo_ != nullptr) logo_->playAnimation(kLogoIdle, true, 0);

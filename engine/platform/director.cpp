@@ -39,6 +39,7 @@ Director* Director::getInstance() {
 
 Director::Director() {
   scheduleActionManager();
+  // Safe to capture this: the director lives for the process.
   EventDispatcher::shared().setSceneRootProvider([this] { return runningScene_.get(); });
 }
 

@@ -132,6 +132,7 @@ void TextureCache::startWorkers() {
   unsigned cores = std::thread::hardware_concurrency();
   unsigned count = std::clamp(cores / 2, 1u, 4u);
   for (unsigned i = 0; i < count; ++i) {
+    // Safe to capture this: the cache lives for the process.
     workers_.emplace_back([this] { workerLoop(); });
   }
 }
@@ -154,6 +155,7 @@ void TextureCache::workerLoop() {
       ok = Image::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
                          request.premultiply, data.get(), &error);
     }
+    // Safe to capture this: the cache lives for the process.
     Scheduler::shared().runOnGameThread([this, key = request.key, ok, data, error] {
       finishAsync(key, ok, std::move(*data), error);
     });

@@ -605,6 +605,7 @@ size_t Node::getNumberOfRunningActions() const {
 // ---------------------------------------------------------------- scheduling
 
 void Node::scheduleUpdateWithPriority(int priority) {
+  // Safe to capture this: this node is the target; its destructor unschedules it.
   Scheduler::shared().scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
 }
 

@@ -47,6 +47,7 @@ bool SkeletonNode::initWithData(std::shared_ptr<const SkeletonData> data) {
   skeleton_ = std::make_unique<Skeleton>(data);
   stateData_ = std::make_shared<AnimationStateData>(data);
   state_ = std::make_unique<AnimationState>(stateData_);
+  // Safe to capture this: the animation state is this node's own member.
   state_->setListener([this](TrackEntry* entry, EventType type, const Event* event, int loops) {
     onAnimationStateEvent(entry, type, event, loops);
   });
@@ -78,6 +79,7 @@ void SkeletonNode::clearTracks() {
 void SkeletonNode::setTrackEntryListeners(TrackEntry* entry, EntryListeners listeners) {
   if (entry == nullptr) return;
   entryListeners_[entry] = std::move(listeners);
+  // Safe to capture this: the entry belongs to this node's animation state.
   entry->setListener([this](TrackEntry* e, EventType type, const Event* event, int loops) {
     onTrackEntryEvent(e, type, event, loops);
   });

@@ -49,6 +49,7 @@ ZRLayerJsonPreload::ZRLayerJsonPreload() {
   });
   workers_.reserve(kWorkerCount);
   for (int i = 0; i < kWorkerCount; ++i)
+    // Safe to capture this: the preloader lives for the process and joins its workers when it goes.
     workers_.emplace_back([this] { workerLoop(); });
 }
 
@@ -133,6 +134,7 @@ void ZRLayerJsonPreload::workerLoop() {
       std::lock_guard<std::mutex> lock(resultMutex_);
       results_.push_back(std::move(info));
     }
+    // Safe to capture this: the preloader lives for the process.
     engine::Scheduler::shared().runOnGameThread([this] { pumpResults(); });
     engine::BackgroundWork::end();
   }
@@ -255,6 +257,7 @@ void ZRLayerJsonPreload::startImageBatch(std::unique_ptr<PreloadJsonResourceInfo
   for (const std::string& image : images) {
     // Success and failure both count: a picture that cannot be loaded does not hold up the
     // request.
+    // Safe to capture this: the preloader lives for the process.
     cache.addImageAsync(
         image, [this](engine::Texture2D*) { imageReported(); },
         [this](const std::string&) { imageReported(); });
@@ -265,6 +268,7 @@ void ZRLayerJsonPreload::imageReported() {
   ++batchReported_;
   if (batchReported_ != std::max<size_t>(batchSize_, 1)) return;
   // The batch ends at the next tick, after every texture callback of this one.
+  // Safe to capture this: the preloader lives for the process.
   engine::Scheduler::shared().runOnGameThread([this] { endImageBatch(); });
 }
 

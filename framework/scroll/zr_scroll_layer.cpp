@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/actions/actions.h"
+#include "engine/base/weakly.h"
 #include "engine/events/touch.h"
 
 namespace {
@@ -78,7 +79,6 @@ bool ZRScrollLayer::initWithItems(const std::vector<engine::RefPtr<ZRScrollItem>
     contentWidth_ = scrollRect.size.width;
     contentHeight_ = 0.0f;
   }
-  engine::WeakRef<ZRScrollLayer> weakSelf(this);
   for (size_t i = 0; i < items_.size(); ++i) {
     ZRScrollItem& item = *items_[i];
     engine::Node* node = item.getContentNode();
@@ -137,9 +137,7 @@ bool ZRScrollLayer::initWithItems(const std::vector<engine::RefPtr<ZRScrollItem>
     }
     if (clickable) {
       // The item may outlive the layer (moved elsewhere): the layer is held weakly.
-      content->setOnClick([weakSelf](engine::Node* clicked, ZRTouchEvent* event) {
-        if (ZRScrollLayer* layer = weakSelf.get()) layer->onItemClicked(clicked, event);
-      });
+      content->setOnClick(engine::weakly(this, &ZRScrollLayer::onItemClicked));
     }
     if (node->getParent() != nullptr) node->removeFromParentAndCleanup(false);
     addChild(node);
@@ -479,6 +477,7 @@ void ZRScrollLayer::updateScrollPosition(float offset, int64_t elapsedMs) {
   const float lo = getMinPosition();
   const float hi = getMaxPosition();
   const float window = windowLength();
+  // Safe to capture this: the scroll action runs on this layer.
   engine::CallFunc* ended = engine::CallFunc::create([this] { onScrollActionEnded(); });
   engine::Action* action = nullptr;
   float finalPosition = p;
@@ -530,6 +529,7 @@ void ZRScrollLayer::showPage(float page, bool asynchronous, bool animated) {
   const engine::Vec2 target = isHScrollbox() ? engine::Vec2{-position, getPositionY()}
                                              : engine::Vec2{getPositionX(), position};
   if (isPageScrollAni_ && animated) {
+    // Safe to capture this: the scroll action runs on this layer.
     runScrollAction(
         engine::Sequence::create(engine::EaseSineOut::create(engine::MoveTo::create(0.3f, target)),
                                  engine::CallFunc::create([this] { onScrollActionEnded(); })));
@@ -636,6 +636,7 @@ void ZRScrollLayer::pauseScroll() {
 }
 
 void ZRScrollLayer::resumeScroll() {
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   scheduleOnce(
       [this](float) {
         scrollPaused_ = false;

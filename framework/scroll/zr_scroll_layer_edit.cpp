@@ -73,6 +73,7 @@ engine::Vec2 ZRScrollLayer::insertItem(int index, ZRScrollItem* item, float dura
   engine::RefPtr<engine::Node> arriving(node);
   if (arriving) arrivingNodes_.push_back(arriving);
   const std::string key = "scrollInsertItemKey" + std::to_string(++s_scheduleCounter);
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   scheduleOnce(
       [this, arriving, content, target, horizontal, callback](float) {
         engine::RefPtr<engine::Node> keep(this);
@@ -125,6 +126,7 @@ void ZRScrollLayer::removeItem(int index, float duration, bool removeNode,
     --selectedItem_;
   }
   const std::string key = "scrollRemoveItemKey" + std::to_string(++s_scheduleCounter);
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   scheduleOnce(
       [this, callback](float) {
         engine::RefPtr<engine::Node> keepLayer(this);

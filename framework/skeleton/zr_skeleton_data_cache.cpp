@@ -20,6 +20,7 @@ ZRSkeletonDataCache* ZRSkeletonDataCache::getInstance() {
 }
 
 ZRSkeletonDataCache::ZRSkeletonDataCache() {
+  // Safe to capture this: the loader is kept by the cache, which lives for the process.
   pageLoader_ = [this](const std::string& name, const std::string& path) {
     auto it = slotTextures_.find(name);
     if (it != slotTextures_.end() && it->second) {
@@ -97,6 +98,7 @@ void ZRSkeletonDataCache::addSkeletonDataAsync(const std::string& skeletonFile,
     asyncLoader_(skeletonFile, atlasFile, userData, std::move(callback));
     return;
   }
+  // Safe to capture this: the cache lives for the process.
   engine::Scheduler::shared().runOnGameThread(
       [this, skeletonFile, atlasFile, userData, callback = std::move(callback)] {
         addSkeletonData(skeletonFile, atlasFile);

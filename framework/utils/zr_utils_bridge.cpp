@@ -226,6 +226,7 @@ ZRUtilsTimer* ZRUtilsTimer::peekInstance() {
 }
 
 void ZRUtilsTimer::start() {
+  // Safe to capture this: the timer is the target; it lives for the process.
   engine::Scheduler::shared().schedule([this](float dt) { onTimer(dt); }, this, 0.0f, 0, 0.0f,
                                        false, kDeliveryKey);
 }

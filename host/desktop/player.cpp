@@ -311,6 +311,7 @@ void Player::writeStoreValues() {
 void Player::installBridgeHost() {
   DesktopBridgeHost::Options hostOptions;
   hostOptions.dataDir = dataDir_;
+  // Safe to capture this: the host is the player's own and goes before it.
   hostOptions.answerMessageBox = [this](const DesktopMessageBox& box) {
     return answerMessageBox(box);
   };
@@ -552,6 +553,7 @@ void Player::screenshot(const std::string& fileName) {
     // The frame may be drawn after this run has ended: the token tells.
     std::weak_ptr<bool> alive = alive_;
     ++pendingWindowShots_;
+    // Safe to capture this: the token says whether this run (and the player) still exists.
     engine::saveScreenshotOfNextFrame(path, [this, alive](bool ok, const std::string& written) {
       if (alive.expired()) return;
       --pendingWindowShots_;
@@ -787,6 +789,7 @@ int Player::run() {
     windowAnswer_ = makeSdlMessageBoxAnswer();
     if (auto* window = dynamic_cast<engine::SdlGLView*>(view_.get())) {
       WindowInput::Hooks hooks;
+      // Safe to capture this: the window input is the player's own and goes before it.
       hooks.screenshot = [this] { windowScreenshot(); };
       hooks.enterBackground = [this] { enterBackground(); };
       hooks.enterForeground = [this] { enterForeground(); };

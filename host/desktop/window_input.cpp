@@ -7,6 +7,7 @@ WindowInput::WindowInput(engine::SdlGLView* view, Hooks hooks)
     : view_(view), hooks_(std::move(hooks)), touches_(view) {}
 
 void WindowInput::attach() {
+  // Safe to capture this: detach() takes the filter back before the input goes.
   view_->setEventFilter([this](const SDL_Event& event) { return handle(event); });
 }
 
