@@ -5,23 +5,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 
+#include "app/p_loader.h"
 #include "engine/base/log.h"
-
-namespace {
-
-/// Scene numbers with a name of their own; the others are named by number.
-const std::map<int, std::string>& gameNames() {
-  static const auto* names = new std::map<int, std::string>{
-      {0, "LookAfter"},  {1, "Examine"},  {2, "Room"},        {3, "Operation"},
-      {4, "PreBearing"}, {5, "BathRoom"}, {6, "Babysitting"}, {7, "Cosplay"},
-      {8, "Outdoor"},    {9, "Welcome"},  {12, "Box2d"},      {13, "Mainscene"},
-  };
-  return *names;
-}
-
-}  // namespace
 
 // Never destroyed: its tick is scheduled on the process-wide scheduler with it as the target.
 GVAudioControllerT<SoundTemplate>& Common::sound = *new GVAudioControllerT<SoundTemplate>();
@@ -31,16 +17,17 @@ void Common::loadCommonEffect() {
 }
 
 std::string Common::getGameName(int number) {
-  auto it = gameNames().find(number);
-  if (it != gameNames().end()) return it->second;
+  // The names are the rows' of the scene registry.
+  if (const PLoader* loader = PLoader::getLoader(number); loader && loader->getRow().name)
+    return loader->getRow().name;
   char text[24];
   std::snprintf(text, sizeof text, "P%03d", number);
   return text;
 }
 
 int Common::getGameNumber(const std::string& name) {
-  for (const auto& [number, text] : gameNames())
-    if (text == name) return number;
+  for (const auto& [number, loader] : PLoader::loaderMap())
+    if (loader->getRow().name != nullptr && name == loader->getRow().name) return number;
   if (name.size() >= 2) {
     const char* digits = name.c_str() + 1;
     char* end = nullptr;

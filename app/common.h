@@ -17,10 +17,12 @@ class Common {
   /// Preloads the keys of the group "Common" (at launch and on every scene change).
   static void loadCommonEffect();
 
-  /// The name of a scene number ("LookAfter", "Mainscene", ...); "P" and the number with at
-  /// least three digits for a number without one (10 gives "P010").
+  /// The name of a scene number as its registered row gives it ("LookAfter", "Mainscene",
+  /// ...); "P" and the number with at least three digits for a number without one (10 gives
+  /// "P010").
   static std::string getGameName(int number);
-  /// The number whose name is `name`; otherwise the decimal number after its first character
-  /// ("P011" gives 11). -1 (logged) when neither gives a number, the empty name included.
+  /// The registered number whose name is `name`; otherwise the decimal number after its first
+  /// character ("P011" gives 11). -1 (logged) when neither gives a number, the empty name
+  /// included.
   static int getGameNumber(const std::string& name);
 };

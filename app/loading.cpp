@@ -78,7 +78,8 @@ Loading* Loading::gotoScene(int number, void* data) {
     engine::logWarning("%s: %s %d", "Loading", "a scene change is running; ignored scene", number);
     return nullptr;
   }
-  if (PLoader::getLoader(number) == nullptr) {
+  if (const PLoader* loader = PLoader::getLoader(number);
+      loader == nullptr || !loader->getRow().isBuilt()) {
     engine::logWarning("%s: %s %d", "Loading", "no scene is registered under", number);
     return nullptr;
   }

@@ -44,8 +44,8 @@ class Loading : public ZRLayer {
   // ---- scene changes ----
 
   /// Starts a change to the scene registered under `number`; `data` goes unchanged to its
-  /// create function. The new loading layer, or null (logged) when the number is not
-  /// registered or a change is already running.
+  /// create function. The new loading layer, or null (logged) when no scene is registered
+  /// under the number (no row, or a row not built yet) or a change is already running.
   static Loading* gotoScene(int number, void* data = nullptr);
   /// The registered scene of `number` created with `data`, or null (logged).
   static engine::Scene* createNextScene(int number, void* data);

@@ -6,24 +6,19 @@
 #include "engine/base/log.h"
 
 std::map<int, PLoader*>& PLoader::loaderMap() {
-  // Created on first use, so that registrations from static objects of any file work.
   static auto* map = new std::map<int, PLoader*>;
   return *map;
 }
 
-PLoader::PLoader(GameNumber number, CreateSceneFunction createScene,
-                 AsyncLoadFunction asyncLoadSceneResource)
-    : number_(number),
-      createScene_(std::move(createScene)),
-      asyncLoad_(std::move(asyncLoadSceneResource)) {
-  auto [it, inserted] = loaderMap().emplace(static_cast<int>(number), this);
+PLoader::PLoader(SceneRow row) : row_(std::move(row)) {
+  auto [it, inserted] = loaderMap().emplace(static_cast<int>(row_.number), this);
   if (!inserted)
     engine::logWarning("%s: %s %d", "PLoader", "keeps the first registration of scene",
-                       static_cast<int>(number));
+                       static_cast<int>(row_.number));
 }
 
 PLoader::~PLoader() {
-  auto it = loaderMap().find(static_cast<int>(number_));
+  auto it = loaderMap().find(static_cast<int>(row_.number));
   if (it != loaderMap().end() && it->second == this) loaderMap().erase(it);
 }
 
@@ -32,6 +27,11 @@ PLoader* PLoader::getLoader(int number) {
   return it == loaderMap().end() ? nullptr : it->second;
 }
 
+SceneRow PLoader::getSceneRow(int number) {
+  if (const PLoader* loader = getLoader(number)) return loader->row_;
+  return SceneRow{.number = static_cast<GameNumber>(number)};
+}
+
 bool PLoader::isRegistered() const {
-  return getLoader(static_cast<int>(number_)) == this;
+  return getLoader(static_cast<int>(row_.number)) == this;
 }

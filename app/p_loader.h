@@ -1,29 +1,29 @@
-// PLoader: the scene registry. Each scene class registers one entry, before the game starts,
-// telling how to create the scene and how to start loading its resources in the background.
+// PLoader: the scene registry. One entry per scene number, each holding the number's row
+// (how to create the scene, how to start loading its resources in the background, and what
+// the level base does for it). The game library registers its scene table before the game
+// starts (registerScenes()); nothing registers itself.
 #pragma once
 
-#include <functional>
 #include <map>
+#include <utility>
 
 #include "app/game_number.h"
-
-namespace engine {
-class Scene;
-}
+#include "app/scene_row.h"
 
 class PLoader {
  public:
-  /// Builds the scene with its layer inside, initialised (autoreleased), or null; `data` is
-  /// handed over unchanged from Loading::gotoScene.
-  using CreateSceneFunction = std::function<engine::Scene*(void* data)>;
-  /// Starts the scene's background loading: true when loads have started and the caller must
-  /// wait for their notifications, false when there is nothing to wait for.
-  using AsyncLoadFunction = std::function<bool()>;
+  using CreateSceneFunction = SceneRow::CreateSceneFunction;
+  using AsyncLoadFunction = SceneRow::AsyncLoadFunction;
 
-  /// Registers the entry; a number already registered keeps its first entry (logged).
-  /// Usually a static object of the scene's file.
+  /// Registers the row; a number already registered keeps its first entry (logged).
+  explicit PLoader(SceneRow row);
+  /// Registers a row of `number` with these functions and the defaults for the rest (tests'
+  /// stand-in scenes).
   PLoader(GameNumber number, CreateSceneFunction createScene,
-          AsyncLoadFunction asyncLoadSceneResource = nullptr);
+          AsyncLoadFunction asyncLoadSceneResource = nullptr)
+      : PLoader(SceneRow{.number = number,
+                         .createScene = std::move(createScene),
+                         .asyncLoadSceneResource = std::move(asyncLoadSceneResource)}) {}
   /// Takes the entry out of the registry if it is the registered one.
   ~PLoader();
   PLoader(const PLoader&) = delete;
@@ -33,16 +33,19 @@ class PLoader {
   static PLoader* getLoader(int number);
   /// The registry, by number; created by the first registration.
   static std::map<int, PLoader*>& loaderMap();
+  /// The row registered under `number`, or the defaults for a number nothing is registered
+  /// under (no name, no sounds, no hearts, the level menu and the advert on leaving).
+  static SceneRow getSceneRow(int number);
 
-  GameNumber getGameNumber() const { return number_; }
-  const CreateSceneFunction& getCreateSceneSelector() const { return createScene_; }
+  GameNumber getGameNumber() const { return row_.number; }
+  const SceneRow& getRow() const { return row_; }
+  /// Empty while the scene is not built.
+  const CreateSceneFunction& getCreateSceneSelector() const { return row_.createScene; }
   /// May be empty.
-  const AsyncLoadFunction& getAsyncLoadSceneSelector() const { return asyncLoad_; }
+  const AsyncLoadFunction& getAsyncLoadSceneSelector() const { return row_.asyncLoadSceneResource; }
   /// Whether this entry is the one registered under its number.
   bool isRegistered() const;
 
  private:
-  GameNumber number_;
-  CreateSceneFunction createScene_;
-  AsyncLoadFunction asyncLoad_;
+  SceneRow row_;
 };

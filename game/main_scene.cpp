@@ -1,4 +1,4 @@
-// The hub: its registry entry and background loading, creation in order, the decorations, the
+// The hub: its background loading, creation in order, the decorations, the
 // clouds, the nurse's encouragement and the work done when it enters and leaves the stage.
 #include "game/main_scene.h"
 
@@ -8,7 +8,6 @@
 #include "app/game_data_manager.h"
 #include "app/game_number.h"
 #include "app/game_strings.h"
-#include "app/p_loader.h"
 #include "engine/base/log.h"
 #include "engine/base/weakly.h"
 #include "engine/events/notification_center.h"
@@ -31,11 +30,6 @@ constexpr const char* kNurseVoiceKey = "MainScene::playNurseVoise";
 constexpr const char* kDogAnimationKey = "MainScene::playDogAnimation";
 constexpr const char* kDecorateSound = "MainScene:decorate";
 constexpr const char* kNurseVoiceSound = "MainScene:map_nurse2";
-
-// The hub is the registry's number 13: the welcome scene, the levels' menus and the result
-// card come back to it through the loading scene.
-const PLoader kMainSceneLoader(kGameMainScene, MainScene::createScene,
-                               MainScene::asyncLoadSceneResource);
 
 }  // namespace
 

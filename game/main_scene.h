@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_number.h"
 #include "engine/base/ref_ptr.h"
 #include "engine/base/weak_ref.h"
 #include "framework/skeleton/zr_skeleton_animation.h"
@@ -117,7 +118,7 @@ class MainScene : public PBase {
   static constexpr float kMedalIconRightInset = 130.0f;
   static constexpr float kMedalLabelFontSize = 32.0f;
 
-  // ---- the registry entry of number 13 ----
+  // ---- creation (the scene table's row 13) ----
 
   /// A new scene holding a new hub layer (autoreleased), or null.
   static engine::Scene* createScene(void* data);
@@ -131,7 +132,7 @@ class MainScene : public PBase {
 
   // ---- the level base ----
 
-  int getGameNumber() const override { return 13; }
+  int getGameNumber() const override { return kGameMainScene; }
   void gameStart() override {}
   /// The base's layout, then the centred animation and cloud layers and the cloud drift.
   void initSceneJson(const std::string& file) override;

@@ -1,10 +1,10 @@
-// The level base: creation by scene number, the scene layout and guide arrows, sound groups and
-// music, and the work done when the scene enters and leaves the stage.
+// The level base: creation by the scene's row, the scene layout and guide arrows, sound groups
+// and music, and the work done when the scene enters and leaves the stage.
 #include "game/p_base.h"
 
 #include "app/common.h"
 #include "app/game_data_manager.h"
-#include "app/game_number.h"
+#include "app/p_loader.h"
 #include "components/gv_popup_menu.h"
 #include "components/gv_snapshot_layer.h"
 #include "components/gv_toolbar.h"
@@ -41,6 +41,9 @@ engine::Scene* PBase::wrapInScene(PBase* layer) {
 bool PBase::init() {
   if (!ZRLayer::init()) return false;
   const int number = getGameNumber();
+  if (PLoader::getLoader(number) == nullptr)
+    engine::logWarning("%s: %s %d", "PBase", "nothing is registered under scene", number);
+  sceneRow_ = PLoader::getSceneRow(number);
 
   engine::Director* director = engine::Director::getInstance();
   windowSize_ = director->getWinSize();
@@ -71,7 +74,7 @@ bool PBase::init() {
 
   preloadMusicAndSound();
 
-  if (number != kGameWelcome) {
+  if (sceneRow_.hasLevelMenu) {
     initPopupMenu();
     initSnapshot();
     initAdsBanner();
@@ -80,7 +83,7 @@ bool PBase::init() {
     addChild(backKey);
   }
 
-  if (number != kGameMainScene) {
+  if (!sceneRow_.isHub) {
     creditPendingHearts();
     GameDataManager::getInstance()->setIsShowMedalAni(false);
   } else {
@@ -112,7 +115,7 @@ void PBase::initSceneJson(const std::string& file) {
   layout->setAnchorPoint({0.5f, 0.5f});
   layout->setPosition({windowSize_.width / 2.0f, windowSize_.height / 2.0f});
   addChild(layout, 0);
-  if (getGameNumber() != kGameMainScene) initHealGuideSprite();
+  if (sceneRow_.hasGuideArrows) initHealGuideSprite();
 }
 
 void PBase::initHealGuideSprite() {
@@ -152,68 +155,15 @@ std::string PBase::getGameName() const {
 
 // ---------------------------------------------------------------- sounds and music
 
-std::vector<std::string> PBase::soundGroupsForGameNumber(int number) {
-  switch (number) {
-    case kGameLookAfter:
-      return {"P001"};
-    case kGameExamine:
-      return {"P002"};
-    case kGameRoom:
-      return {"P003"};
-    case kGameOperation:
-      return {"P004"};
-    case kGamePreBearing:
-      return {"P005"};
-    case kGameBathRoom:
-      return {"P006"};
-    case kGameBabysitting:
-      return {"P007"};
-    case kGameCosplay:
-      return {"P008"};
-    case kGameOutdoor:
-      return {"P009"};
-    case kGameWelcome:
-      return {"Start"};
-    case kGameMainScene:
-      return {"MainScene", "Game"};
-    default:
-      return {};
-  }
-}
-
-std::string PBase::musicKeyForGameNumber(int number) {
-  switch (number) {
-    case kGameRoom:
-    case kGameBabysitting:
-    case kGameWelcome:
-      return "BGM:BGM_1";
-    case kGameMainScene:
-      return "BGM:BGM_2";
-    case kGameExamine:
-    case kGameOperation:
-    case kGamePreBearing:
-    case kGameCosplay:
-      return "BGM:BGM_3";
-    case kGameLookAfter:
-    case kGameBathRoom:
-    case kGameOutdoor:
-      return "BGM:BGM_4";
-    default:
-      return "";
-  }
-}
-
 void PBase::preloadMusicAndSound() {
   Common::sound.preload("General");
-  for (const std::string& group : soundGroupsForGameNumber(getGameNumber()))
+  for (const std::string& group : sceneRow_.soundGroups)
     Common::sound.preload(group);
 }
 
 void PBase::autoPlayMusic() {
-  const int number = getGameNumber();
-  std::string key = musicKeyForGameNumber(number);
-  if (!key.empty()) Common::sound.playBackgroundMusic(key);
-  if (number == kGameMainScene) Common::sound.play("MainScene:map_nurse1");
+  if (!sceneRow_.musicKey.empty()) Common::sound.playBackgroundMusic(sceneRow_.musicKey);
+  if (!sceneRow_.musicEffectKey.empty()) Common::sound.play(sceneRow_.musicEffectKey);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -233,9 +183,10 @@ void PBase::onEnterTransitionDidFinish() {
   beginGuideListening();
   autoPlayMusic();
   if (!first) return;
-  if (getGameNumber() == kGamePreBearing) {
+  if (sceneRow_.introductionDelay > 0.0f) {
     // Safe to capture this: scheduled on this node, which unschedules it when it goes.
-    scheduleOnce([this](float) { movePrepareIn(); }, kPreBearingPrepareDelay, kMovePrepareInKey);
+    scheduleOnce([this](float) { movePrepareIn(); }, sceneRow_.introductionDelay,
+                 kMovePrepareInKey);
   } else {
     movePrepareIn();
   }
@@ -261,10 +212,8 @@ void PBase::releaseUnusedResources() {
 }
 
 void PBase::onExit() {
-  const int number = getGameNumber();
   engine::logDebug("%s: %s %s", "PBase", "leaving", getGameName().c_str());
   ZRUtils::hideAds();
-  if (number != kGameMainScene && number != kGameWelcome && number != kGameOutdoor)
-    GameAds::showChartBoost(false, false);
+  if (sceneRow_.showsFullScreenAdOnLeave) GameAds::showChartBoost(false, false);
   ZRLayer::onExit();
 }

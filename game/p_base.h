@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/scene_row.h"
 #include "app/session_timer.h"
 #include "engine/base/rect.h"
 #include "engine/base/ref_ptr.h"
@@ -68,8 +69,6 @@ class PBase : public ZRLayer {
   static constexpr float kIdlePromptDelay = 3.0f;
   /// From a touch with a heal guide position to the blinking arrow.
   static constexpr float kHealGuideDelay = 1.5f;
-  /// The pre-bearing level shows its introduction this long after its entering transition.
-  static constexpr float kPreBearingPrepareDelay = 3.0f;
   /// From the entering transition's end to the release of unused resources.
   static constexpr float kReleaseResourcesDelay = 0.1f;
   /// Between two checks of the banner's visibility (and the length of the shift moves).
@@ -91,8 +90,8 @@ class PBase : public ZRLayer {
   // ---- creation ----
 
   /// A new T (autoreleased, null when its init fails): T's constructor must be reachable from
-  /// PBase (public, or PBase a friend). init() runs after construction, so the scene's number
-  /// (getGameNumber) drives the creation.
+  /// PBase (public, or PBase a friend). init() runs after construction, so the row of the
+  /// scene's number (getGameNumber) drives the creation.
   template <class T, class... Args>
   static T* createLayer(Args&&... args) {
     T* layer = new T(std::forward<Args>(args)...);
@@ -114,12 +113,12 @@ class PBase : public ZRLayer {
   /// The scene's number (GameNumber).
   virtual int getGameNumber() const = 0;
   /// Builds the scene layout from `file` (only when there is none yet), centred in the window;
-  /// scenes other than the hub then get the two guide arrows.
+  /// scenes whose row has them (not the hub) then get the two guide arrows.
   virtual void initSceneJson(const std::string& file);
   virtual void initPopupMenu();
   virtual void onPopupMenuClick(engine::Node* node, ZRTouchEvent* event);
   virtual void initAdsBanner();
-  /// Asks for the top banner (not in the welcome scene).
+  /// Asks for the top banner in scenes with the level menu (not the welcome scene).
   virtual void showGameAds();
   virtual void initSnapshot();
   /// Photographs the scene, framed by the picture `frameFile` when it is not empty.
@@ -191,7 +190,8 @@ class PBase : public ZRLayer {
   /// The tool the player holds (levels set it when a tool is picked up); null for none.
   void setToolInHand(ZRSprite* tool) { toolInHand_ = tool; }
   ZRSprite* getToolInHand() const { return toolInHand_.get(); }
-  /// The hearts a finished level of `number` wins: 1,1,2,2,3,3,4 for 0-6, 0 otherwise.
+  /// The hearts a finished level of `number` wins, as its registered row says (0 for a
+  /// number nothing is registered under).
   static int heartsForGameNumber(int number);
 
   // ---- guide prompts ----
@@ -289,9 +289,6 @@ class PBase : public ZRLayer {
   /// "type_zrsprite" as its user string and have saved its position).
   void addBannerShiftNode(engine::Node* node);
   bool isBannerShown() const { return bannerShown_; }
-  /// The sound group(s) and music key of a scene number ("" when it has none).
-  static std::vector<std::string> soundGroupsForGameNumber(int number);
-  static std::string musicKeyForGameNumber(int number);
 
   // ---- parts ----
 
@@ -304,6 +301,9 @@ class PBase : public ZRLayer {
   /// The photo layer while it exists, else null.
   GVSnapshotLayer* getSnapshotLayer() const;
   engine::LayerColor* getBannerBacking() const { return bannerBacking_.get(); }
+  /// The row of the scene's number, as registered when the layer was created (the defaults
+  /// when nothing was registered under it): its sounds, hearts, menu and advert rules.
+  const SceneRow& getSceneRow() const { return sceneRow_; }
   /// The opaque pointer given to createScene; absent in the game.
   void* getSceneData() const { return sceneData_; }
   void setSceneData(void* data) { sceneData_ = data; }
@@ -326,22 +326,23 @@ class PBase : public ZRLayer {
   void onEnter() override;
   /// Banner, idle prompt, music, introduction, release of unused resources.
   void onEnterTransitionDidFinish() override;
-  /// Hides the banner; asks for a full-screen advert except from the hub, the welcome scene
-  /// and the outdoor level.
+  /// Hides the banner; asks for a full-screen advert when the row says so (not from the hub,
+  /// the welcome scene and the outdoor level).
   void onExit() override;
 
  protected:
   PBase();
   ~PBase() override;
-  /// The creation of the level base, driven by getGameNumber(); derived scenes call it first
-  /// from their own init().
+  /// The creation of the level base, driven by the registered row of getGameNumber() (a number
+  /// nothing is registered under is logged and gets the defaults); derived scenes call it
+  /// first from their own init().
   bool init() override;
 
   /// The idle prompt's shake of the prompted tool.
   void shakePromptTool(float dt);
   /// The heal guide arrow starts blinking.
   void shakePromptHeal(float dt);
-  /// Creates the two guide arrows (initSceneJson, scenes other than the hub).
+  /// Creates the two guide arrows (initSceneJson, scenes whose row has them).
   void initHealGuideSprite();
   /// Moves the prepare layer in over the scene.
   void movePrepareIn();
@@ -367,6 +368,7 @@ class PBase : public ZRLayer {
   engine::Vec2 offScreenPoint_;
 
   // scene parts
+  SceneRow sceneRow_{.number = kGameReserved11};
   void* sceneData_ = nullptr;
   engine::RefPtr<ZRLayerJson> sceneJson_;
   engine::RefPtr<ZRLayer> overlayLayer_;

@@ -3,9 +3,9 @@
 #include "game/p_base.h"
 
 #include "app/common.h"
-#include "app/game_application.h"
 #include "app/game_number.h"
 #include "app/loading.h"
+#include "app/screen_scale.h"
 #include "components/gv_popup_menu.h"
 #include "components/gv_snapshot_layer.h"
 #include "components/gv_toolbar.h"
@@ -56,7 +56,7 @@ void PBase::initPopupMenu() {
   styleMenuButton(menu->setMainButton("button/menu.png", visibleOrigin_.x + 60.0f, top - 60.0f,
                                       kGVTagMenu, 1.0f, nullptr, "", 100, 0));
   styleMenuButton(menu->addHorizontalButton("button/home.png", kGVTagHome, 1.0f, nullptr, "", 0));
-  if (getGameNumber() != kGameMainScene)
+  if (sceneRow_.hasBackButton)
     styleMenuButton(menu->addHorizontalButton("button/back.png", kGVTagBack, 1.0f, nullptr, "", 0));
   styleMenuButton(
       menu->addVerticalButton("button/music_on.png", kGVTagMusic, 1.0f, nullptr, "", 0));
@@ -225,7 +225,7 @@ void PBase::onSnapshotClick(engine::Node* node, ZRTouchEvent* event) {
 // ---------------------------------------------------------------- ad banner
 
 void PBase::showGameAds() {
-  if (getGameNumber() == kGameWelcome) return;
+  if (!sceneRow_.hasLevelMenu) return;
   GameAds::showAds();
 }
 

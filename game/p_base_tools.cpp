@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <string>
 
 #include "app/common.h"
 #include "app/game_data_manager.h"
+#include "app/p_loader.h"
 #include "components/gv_popup_menu.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
@@ -192,9 +192,7 @@ void PBase::oneStepFinished() {
 }
 
 int PBase::heartsForGameNumber(int number) {
-  static constexpr int kHearts[] = {1, 1, 2, 2, 3, 3, 4};
-  if (number < 0 || number >= static_cast<int>(std::size(kHearts))) return 0;
-  return kHearts[number];
+  return PLoader::getSceneRow(number).hearts;
 }
 
 void PBase::gameFinish(float dt) {
@@ -202,7 +200,7 @@ void PBase::gameFinish(float dt) {
   hasFinished_ = true;
   engine::RefPtr<PBase> keep(this);
   const int number = getGameNumber();
-  const int hearts = heartsForGameNumber(number);
+  const int hearts = sceneRow_.hearts;
   GameDataManager* data = GameDataManager::getInstance();
   data->setDogLevelUp(number);
   if (hearts > 0) {

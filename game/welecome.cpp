@@ -5,7 +5,6 @@
 #include "app/game_data_manager.h"
 #include "app/game_number.h"
 #include "app/loading.h"
-#include "app/p_loader.h"
 #include "engine/actions/delay_time.h"
 #include "engine/actions/fade_to.h"
 #include "engine/actions/instant_actions.h"
@@ -25,10 +24,6 @@ namespace {
 
 constexpr const char* kStartGameKey = "Welecome::startGame";
 constexpr const char* kStartClickKey = "startButton";
-
-// The title scene is the registry's number 10; the splash builds it through this entry.
-const PLoader kWelecomeLoader(kGameWelcome, Welecome::createScene,
-                              Welecome::asyncLoadSceneResource);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/game_number.h"
 #include "components/gv_toolbar.h"
 #include "engine/base/ref_ptr.h"
 #include "engine/scene/layer.h"
@@ -72,7 +73,7 @@ class Welecome : public PBase {
   static constexpr float kSkyScaleY = 12.5f;
   static constexpr float kStarsScale = 1.6f;
 
-  // ---- the registry entry of number 10 ----
+  // ---- creation (the scene table's row 10) ----
 
   /// A new scene holding a new welcome layer (autoreleased), or null.
   static engine::Scene* createScene(void* data);
@@ -82,7 +83,7 @@ class Welecome : public PBase {
 
   // ---- the level base ----
 
-  int getGameNumber() const override { return 10; }
+  int getGameNumber() const override { return kGameWelcome; }
   void gameStart() override {}
 
   // ---- building ----

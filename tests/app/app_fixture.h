@@ -1,7 +1,7 @@
-// AppTest: the headless fixture of the application shell: ZRUtils as in a fresh process with a
-// scripted host and the silent audio backend, every sound file of the sound table present
-// (two seconds long unless a test says otherwise), known build settings, English, and the
-// shell's singletons reset.
+// AppTest: the headless fixture of the application shell: the process as new (from the ZRUtils
+// fixture) with a scripted host and the silent audio backend, every sound file of the sound
+// table present (two seconds long unless a test says otherwise), known build settings and
+// English.
 #pragma once
 
 #include <unistd.h>
@@ -18,12 +18,10 @@
 #include "app/gv_audio_controller.h"
 #include "app/loading.h"
 #include "app/sound_template.h"
-#include "app/splash.h"
 #include "app/stand_in_loading_layout.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/language.h"
 #include "framework/utils/build_settings.h"
-#include "framework/utils/zr_utils_timer.h"
 #include "tests/framework/utils/zr_utils_fixture.h"
 
 namespace app_testing {
@@ -42,7 +40,8 @@ class AppTest : public ZRUtilsTest {
   void SetUp() override {
     ZRUtilsTest::SetUp();
     engine::setLanguageOverride(engine::LanguageType::English);
-    resetShell();
+    // The sound table as the language reads it, so that its files can be written below.
+    SoundTemplate::InitData();
     BuildSettings::shared().loadFromText(kTestSettings, "test settings");
     root_ = std::filesystem::temp_directory_path() /
             ("appshell_" + std::to_string(::getpid()) + "_" +
@@ -65,11 +64,8 @@ class AppTest : public ZRUtilsTest {
   void TearDown() override {
     // Scenes hold layers whose destructors reach the singletons: end them first.
     director()->reset();
-    resetShell();
-    BuildSettings::shared().clear();
     engine::setLanguageOverride(std::nullopt);
     ZRUtilsTest::TearDown();
-    engine::FileUtils::resetShared();
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
   }
@@ -90,18 +86,6 @@ class AppTest : public ZRUtilsTest {
   const std::filesystem::path& root() const { return root_; }
 
  private:
-  static void resetShell() {
-    Common::sound.reset();
-    GameDataManager::getInstance()->reset();
-    ConfigLanguageSetting::release();
-    ConfigDataTemplate<SoundTemplate>::invalidate();
-    ConfigDataTemplate<SoundTemplate>::mapdata.clear();
-    SoundTemplate::InitData();
-    Splash::setWelcomeSceneBuilder(nullptr);
-    Loading::setLayoutFactory(nullptr);
-    ZRUtilsTimer::resetCounter();
-  }
-
   std::filesystem::path root_;
 };
 

@@ -13,19 +13,19 @@ using app_testing::AppTest;
 
 class SceneNumbers : public AppTest {};
 
-TEST_F(SceneNumbers, NamesAndNumbers) {
+TEST_F(SceneNumbers, NamesComeFromTheRegisteredRowsOrTheNumber) {
+  // The game's names are its scene table's (tested with the table); here two rows of a test.
+  PLoader named(SceneRow{.number = kGameRoom, .name = "Room"});
+  PLoader unnamed(SceneRow{.number = kGameWelcome});
   const std::pair<int, const char*> names[] = {
-      {0, "LookAfter"},  {1, "Examine"},    {2, "Room"},        {3, "Operation"},
-      {4, "PreBearing"}, {5, "BathRoom"},   {6, "Babysitting"}, {7, "Cosplay"},
-      {8, "Outdoor"},    {9, "Welcome"},    {10, "P010"},       {11, "P011"},
-      {12, "Box2d"},     {13, "Mainscene"}, {14, "P014"},       {1234, "P1234"},
+      {2, "Room"}, {10, "P010"}, {11, "P011"}, {14, "P014"}, {1234, "P1234"},
   };
   for (const auto& [number, name] : names) {
     EXPECT_EQ(Common::getGameName(number), name) << number;
     EXPECT_EQ(Common::getGameNumber(name), number) << name;
   }
   const std::pair<const char*, int> numbers[] = {
-      {"P010", 10}, {"X7", 7},    {"mainscene", -1},    {"", -1},
+      {"P010", 10}, {"X7", 7},    {"room", -1},         {"", -1},
       {"P", -1},    {"Pabc", -1}, {"P99999999999", -1},
   };
   for (const auto& [name, number] : numbers)

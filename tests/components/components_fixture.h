@@ -1,6 +1,6 @@
-// ComponentsTest: the headless fixture of the component kit's tests. A running scene (from the
-// framework fixture), ZRUtils as a fresh process with a scripted host and silent audio, the
-// toolbars' key times forgotten, and a folder of pictures written by the test (searched first).
+// ComponentsTest: the headless fixture of the component kit's tests. A running scene and the
+// process as new (from the framework fixture), a scripted host and silent audio, and a folder
+// of pictures written by the test (searched first).
 #pragma once
 
 #include <unistd.h>
@@ -31,11 +31,9 @@ class ComponentsTest : public framework_testing::FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    ZRUtils::resetState();
     host_ = std::make_shared<ScriptedBridgeHost>();
     ZRUtils::setBridgeHost(host_);
     audio_ = engine::AudioEngine::useSilentBackend();
-    GVToolbar::resetKeyState();
     static std::atomic<int> counter{0};
     pictures_ =
         (std::filesystem::temp_directory_path() /
@@ -48,13 +46,8 @@ class ComponentsTest : public framework_testing::FrameworkTest {
   }
   void TearDown() override {
     ZRUtils::setBridgeHost(nullptr);
-    ZRUtils::resetState();
-    GVToolbar::resetKeyState();
     engine::AudioEngine::end();
     FrameworkTest::TearDown();
-    engine::TextureCache::shared().removeAllTextures();
-    engine::SpriteFrameCache::shared().removeSpriteFrames();
-    engine::FileUtils::resetShared();
     std::error_code ignored;
     std::filesystem::remove_all(pictures_, ignored);
   }

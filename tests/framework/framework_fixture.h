@@ -1,5 +1,6 @@
-// The fixture of the framework's touch tests: a running scene on the headless harness, boxes
-// made of empty ZRSprites (a content size and no picture), and a recorder of hook calls.
+// The fixture of the framework's touch tests: a running scene on the headless harness with the
+// process as new (resetProcessState), boxes made of empty ZRSprites (a content size and no
+// picture), and a recorder of hook calls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "framework/zr_base.h"
 #include "framework/zr_sprite.h"
 #include "tests/harness/headless_test.h"
+#include "tests/harness/process_reset.h"
 
 namespace framework_testing {
 
@@ -19,14 +21,14 @@ class FrameworkTest : public engine::testing::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    ZRBase::globalMovingTouchId = -1;
+    whelpwise_testing::resetProcessState();
     scene_ = engine::Scene::create();
     runScene(scene_.get());
   }
   void TearDown() override {
     scene_ = nullptr;
     HeadlessTest::TearDown();
-    ZRBase::globalMovingTouchId = -1;
+    whelpwise_testing::resetProcessState();
   }
 
   /// An empty sprite of `size` centred on `centre`, added to `parent` (the scene by default).

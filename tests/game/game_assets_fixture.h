@@ -1,7 +1,7 @@
-// GameAssetsTest: the application shell's headless fixture (scripted host, silent audio,
-// in-memory store, every sound of the table present) with the placeholder asset pack on the
-// search path (the text sources and the generated pictures), a clean skeleton-data cache, a
-// running scene and a chosen dog.
+// GameAssetsTest: the application shell's headless fixture (the process as new, scripted
+// host, silent audio, in-memory store, every sound of the table present) with the placeholder
+// asset pack on the search path (the text sources and the generated pictures), a running
+// scene and a chosen dog.
 #pragma once
 
 #include <string>
@@ -26,9 +26,6 @@ class GameAssetsTest : public app_testing::AppTest {
     // The test's own folder (sounds) first, then the generated pictures, then the sources.
     engine::FileUtils::shared().addSearchPath(std::string(WHELPWISE_GENERATED_ASSETS_DIR) + "/");
     engine::FileUtils::shared().addSearchPath(std::string(WHELPWISE_ASSETS_DIR) + "/");
-    ZRSkeletonDataCache::getInstance()->removeAllSkeletonData();
-    ZRSkeletonDataCache::getInstance()->setAsyncLoader(nullptr);
-    ZRBase::globalMovingTouchId = -1;
     GameDataManager::getInstance()->setCurrentDogName(kDogName);
     scene_ = engine::Scene::create();
     runScene(scene_.get());
@@ -36,10 +33,7 @@ class GameAssetsTest : public app_testing::AppTest {
 
   void TearDown() override {
     scene_ = nullptr;
-    AppTest::TearDown();  // ends the scenes first
-    ZRSkeletonDataCache::getInstance()->removeAllSkeletonData();
-    engine::TextureCache::shared().removeAllTextures();
-    ZRBase::globalMovingTouchId = -1;
+    AppTest::TearDown();  // ends the scenes first, then resets the process
   }
 
   engine::Scene* scene() const { return scene_.get(); }

@@ -26,11 +26,13 @@
 #include "engine/render/image.h"
 #include "engine/scene/layer_color.h"
 #include "framework/layout/zr_json.h"
+#include "game/app/scene_table.h"
 #include "game/main_scene_level_choose.h"
 #include "game/p_base.h"
 #include "host/desktop/player.h"
 #include "tests/game/player_shots.h"
 #include "tests/harness/captured_log.h"
+#include "tests/harness/process_reset.h"
 #include "tests/harness/temp_folder.h"
 
 namespace {
@@ -69,6 +71,14 @@ class StandInLevel : public PBase {
     return true;
   }
 };
+
+/// The first level's row of the scene table, the stand-in's scene in place of the real one.
+SceneRow standInLevelRow() {
+  SceneRow row = *findSceneRow(kGameLookAfter);
+  row.createScene = &StandInLevel::createScene;
+  row.asyncLoadSceneResource = nullptr;
+  return row;
+}
 
 /// One run of the player on a data folder, with its log.
 class PlayerRun {
@@ -144,6 +154,8 @@ class HubFlow : public ::testing::Test {
   void SetUp() override {
     if (!engine::HeadlessGLView::isAvailable())
       GTEST_SKIP() << engine::HeadlessGLView::unavailableReason();
+    // The scene table is registered by the player's launch, as in a new process.
+    whelpwise_testing::resetProcessState();
     dir_ = whelpwise_testing::processTempFolder(
         "hub_flow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
@@ -201,7 +213,7 @@ TEST_F(HubFlow, FromTheWelcomeSceneToADogsLevelChoiceAndBack) {
 }
 
 TEST_F(HubFlow, ALevelWonBuysADecorationThatStaysAfterARestart) {
-  PLoader level(kGameLookAfter, &StandInLevel::createScene);
+  PLoader level(standInLevelRow());
   ASSERT_TRUE(level.isRegistered());
 
   PlayerRun first(dir_, "first");
@@ -283,7 +295,7 @@ expect @level1 visible
 }
 
 TEST_F(HubFlow, StartsAtALevelWithTheChosenDog) {
-  PLoader level(kGameLookAfter, &StandInLevel::createScene);
+  PLoader level(standInLevelRow());
   ASSERT_TRUE(level.isRegistered());
   StandInLevel::dogAtCreation().clear();
   PlayerRun run(dir_, "shots");

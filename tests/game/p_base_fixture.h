@@ -1,11 +1,13 @@
 // LevelTest: the level base's fixture. A test level (a PBase with a chosen scene number, built
 // on the fixture layout tests/data/game/test_level.json) runs on the headless harness with the
-// placeholder pack, a started bridge with a scripted host, and stand-in scenes registered for
-// the hub and the welcome scene, so that the menu's scene changes can be watched.
+// placeholder pack, a started bridge with a scripted host, and every row of the scene table
+// registered, the hub's and the welcome scene's creating plain stand-in scenes, so that the
+// menu's scene changes can be watched.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_number.h"
 #include "app/loading.h"
@@ -14,6 +16,7 @@
 #include "engine/scene/scene.h"
 #include "framework/layout/zr_layer_json.h"
 #include "framework/utils/zr_utils.h"
+#include "game/app/scene_table.h"
 #include "game/p122_prepare.h"
 #include "game/p_base.h"
 #include "tests/game/game_assets_fixture.h"
@@ -64,19 +67,18 @@ class LevelTest : public GameAssetsTest {
   void SetUp() override {
     GameAssetsTest::SetUp();
     ZRUtils::start();
-    GVToolbar::resetKeyState();
     host().answers[ZRActionBannerSize] = "{1363,90}";
-    P122_Prepare::m_messages.clear();
-    hub_ = std::make_unique<PLoader>(kGameMainScene, [](void*) { return engine::Scene::create(); });
-    welcome_ =
-        std::make_unique<PLoader>(kGameWelcome, [](void*) { return engine::Scene::create(); });
+    for (SceneRow row : sceneTable()) {
+      if (row.number == kGameMainScene || row.number == kGameWelcome) {
+        row.createScene = [](void*) { return engine::Scene::create(); };
+        row.asyncLoadSceneResource = nullptr;
+      }
+      scenes_.push_back(std::make_unique<PLoader>(std::move(row)));
+    }
   }
   void TearDown() override {
     GameAssetsTest::TearDown();
-    hub_.reset();
-    welcome_.reset();
-    P122_Prepare::m_messages.clear();
-    GVToolbar::resetKeyState();
+    scenes_.clear();
   }
 
   /// Puts the level into a new scene in place of the running one and steps into it: it has
@@ -95,8 +97,7 @@ class LevelTest : public GameAssetsTest {
   int requestCount(int action) { return static_cast<int>(host().withAction(action).size()); }
 
  private:
-  std::unique_ptr<PLoader> hub_;
-  std::unique_ptr<PLoader> welcome_;
+  std::vector<std::unique_ptr<PLoader>> scenes_;
 };
 
 }  // namespace game_testing

@@ -11,13 +11,14 @@
 
 #include "app/game_number.h"
 #include "app/p_loader.h"
-#include "app/splash.h"
 #include "components/gv_modal_dialog.h"
 #include "engine/base/background_work.h"
 #include "engine/scene/layer_color.h"
 #include "framework/layout/zr_layer_json.h"
 #include "framework/layout/zr_layer_json_preload.h"
 #include "framework/utils/bridge_host.h"
+#include "game/app/scene_table.h"
+#include "game/app/splash.h"
 #include "game/info_dialog.h"
 #include "game/main_scene.h"
 #include "tests/game/game_assets_fixture.h"
@@ -31,6 +32,7 @@ class WelecomeTest : public GameAssetsTest {
  protected:
   void SetUp() override {
     GameAssetsTest::SetUp();
+    registerScenes();
     ZRUtils::start();
     host().answers[ZRActionAppVersion] = "2.3.4";
     BuildSettings::shared().loadFromText(

@@ -20,6 +20,7 @@
 #include "framework/skeleton/zr_skeleton_data_cache.h"
 #include "framework/zr_base.h"
 #include "tests/harness/headless_test.h"
+#include "tests/harness/process_reset.h"
 
 namespace layout_testing {
 
@@ -27,7 +28,7 @@ class LayoutTest : public engine::testing::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    ZRBase::globalMovingTouchId = -1;
+    whelpwise_testing::resetProcessState();
     static int counter = 0;
     tempDir_ =
         (std::filesystem::temp_directory_path() /
@@ -35,24 +36,16 @@ class LayoutTest : public engine::testing::HeadlessTest {
             .string() +
         "/";
     std::filesystem::create_directories(tempDir_);
-    engine::FileUtils::resetShared();
     engine::FileUtils::shared().setSearchPaths({tempDir_, WHELPWISE_TEST_DATA_DIR});
-    engine::TextureCache::shared().removeAllTextures();
-    engine::SpriteFrameCache::shared().removeSpriteFrames();
-    ZRSkeletonDataCache::getInstance()->removeAllSkeletonData();
     scene_ = engine::Scene::create();
     runScene(scene_.get());
   }
   void TearDown() override {
     scene_ = nullptr;
     HeadlessTest::TearDown();
-    ZRSkeletonDataCache::getInstance()->removeAllSkeletonData();
-    engine::SpriteFrameCache::shared().removeSpriteFrames();
-    engine::TextureCache::shared().removeAllTextures();
-    engine::FileUtils::resetShared();
+    whelpwise_testing::resetProcessState();
     std::error_code ignored;
     std::filesystem::remove_all(tempDir_, ignored);
-    ZRBase::globalMovingTouchId = -1;
   }
 
   /// Writes `text` as tempDir()/name (folders made as needed) and returns `name`, which the

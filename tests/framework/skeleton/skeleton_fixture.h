@@ -21,6 +21,7 @@
 #include "framework/skeleton/zr_skeleton_animation.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
 #include "tests/harness/headless_test.h"
+#include "tests/harness/process_reset.h"
 
 namespace skeleton_testing {
 
@@ -72,8 +73,7 @@ class SkeletonTest : public engine::testing::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    guard_.emplace();
-    ZRBase::globalMovingTouchId = -1;
+    whelpwise_testing::resetProcessState();
     static std::atomic<int> counter{0};
     folder_ =
         (std::filesystem::temp_directory_path() /
@@ -89,10 +89,9 @@ class SkeletonTest : public engine::testing::HeadlessTest {
   void TearDown() override {
     scene_ = nullptr;
     HeadlessTest::TearDown();
-    guard_.reset();
+    whelpwise_testing::resetProcessState();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
-    ZRBase::globalMovingTouchId = -1;
   }
 
   /// The dog rig from the cache, added to `parent` (the scene by default) at `position`.
@@ -105,7 +104,6 @@ class SkeletonTest : public engine::testing::HeadlessTest {
     return dog;
   }
 
-  std::optional<CacheGuard> guard_;
   std::string folder_;
   engine::RefPtr<engine::Scene> scene_;
 };

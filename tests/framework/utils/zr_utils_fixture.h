@@ -1,5 +1,5 @@
-// ZRUtilsTest: the headless fixture with ZRUtils reset to a fresh process, a scripted host
-// installed and the silent audio backend.
+// ZRUtilsTest: the headless fixture with the process as new (resetProcessState, before and
+// after each test), a scripted host installed and the silent audio backend.
 #pragma once
 
 #include <memory>
@@ -9,21 +9,22 @@
 #include "framework/utils/zr_utils.h"
 #include "tests/framework/utils/scripted_bridge_host.h"
 #include "tests/harness/headless_test.h"
+#include "tests/harness/process_reset.h"
 
 class ZRUtilsTest : public engine::testing::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    ZRUtils::resetState();
+    whelpwise_testing::resetProcessState();
     host_ = std::make_shared<ScriptedBridgeHost>();
     ZRUtils::setBridgeHost(host_);
     audio_ = engine::AudioEngine::useSilentBackend();
   }
   void TearDown() override {
     ZRUtils::setBridgeHost(nullptr);
-    ZRUtils::resetState();
     engine::AudioEngine::end();
     HeadlessTest::TearDown();
+    whelpwise_testing::resetProcessState();
   }
 
   ScriptedBridgeHost& host() { return *host_; }

@@ -12,8 +12,8 @@
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/render/headless_gl_view.h"
 #include "engine/render/image.h"
-#include "host/desktop/stand_in_application.h"
 #include "tests/harness/temp_folder.h"
+#include "tests/host/desktop/stand_in_application.h"
 
 namespace {
 

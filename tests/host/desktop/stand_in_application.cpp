@@ -1,6 +1,6 @@
-// The stand-in application and its one scene; it also provides the player's application
-// factory while the game's application is not linked instead.
-#include "host/desktop/stand_in_application.h"
+// The stand-in application and its one scene; it also provides the application factory of the
+// player tests that link it in place of the game library.
+#include "tests/host/desktop/stand_in_application.h"
 
 #include <algorithm>
 #include <random>
@@ -17,7 +17,7 @@
 #include "engine/render/draw_node.h"
 #include "engine/render/label.h"
 #include "engine/scene/layer_color.h"
-#include "host/desktop/application_factory.h"
+#include "game/app/application_factory.h"
 
 namespace {
 

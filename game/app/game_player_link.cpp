@@ -1,7 +1,7 @@
 // The player's link to the game. A run that starts at a scene takes the splash's place for
 // the welcome scene with a one-frame hand-over scene that asks for the change through the
 // loading scene, after preparing the stored progress as the welcome scene would.
-#include "app/game_player_link.h"
+#include "game/app/game_player_link.h"
 
 #include "app/common.h"
 #include "app/game_data_manager.h"
@@ -9,13 +9,13 @@
 #include "app/game_strings.h"
 #include "app/loading.h"
 #include "app/p_loader.h"
-#include "app/splash.h"
 #include "engine/platform/director.h"
 #include "engine/platform/transition_scene.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene.h"
+#include "game/app/player_game_link.h"
+#include "game/app/splash.h"
 #include "game/p_base.h"
-#include "host/desktop/player_game_link.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ void linkGameToPlayer() {
   link.registeredScenes = [] {
     std::vector<int> numbers;
     for (const auto& [number, loader] : PLoader::loaderMap())
-      if (loader != nullptr) numbers.push_back(number);
+      if (loader != nullptr && loader->getRow().isBuilt()) numbers.push_back(number);
     return numbers;
   };
   link.runningSceneName = runningSceneName;

@@ -1,6 +1,7 @@
 // Splash: the first scene. It has nothing to show; it builds the welcome scene in the frame
 // after it has appeared and switches to it no earlier than 3.1 seconds after it was created
-// (building counts against that time).
+// (building counts against that time). Should the welcome scene fail to build, the game goes
+// on to the hub through the loading scene at that time instead.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,8 @@ class Splash : public engine::Layer {
 
   /// Replaces how the welcome scene is built (null: the default, welcomeScene()).
   static void setWelcomeSceneBuilder(WelcomeSceneBuilder builder);
-  /// The scene registered under number 10 created without scene data; the stand-in welcome
-  /// scene while nothing is registered there.
+  /// The welcome scene (`Welecome`) created without scene data, built directly rather than
+  /// through the registry; null (logged by its creation) when it cannot be built.
   static engine::Scene* welcomeScene();
 
   /// ZRUtils::millisecond() when the layer was created.
@@ -44,5 +45,7 @@ class Splash : public engine::Layer {
 
   int64_t startTime_ = 0;
   engine::RefPtr<engine::Scene> nextScene_;
+  /// The build has run (nextScene_ null: it failed) and the switch has not happened yet.
+  bool isNextSceneBuilt_ = false;
   bool hasScheduledBuild_ = false;
 };

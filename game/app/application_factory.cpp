@@ -1,8 +1,9 @@
-// The player's application factory: the real game.
+// The hosts' application factory: the game.
+#include "game/app/application_factory.h"
+
 #include "app/common.h"
-#include "app/game_application.h"
-#include "app/game_player_link.h"
-#include "host/desktop/application_factory.h"
+#include "game/app/game_application.h"
+#include "game/app/game_player_link.h"
 
 std::unique_ptr<engine::Application> createWhelpwiseApplication() {
   // The player's --seed also fixes which of a key's sounds the controller picks.

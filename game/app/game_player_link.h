@@ -1,4 +1,4 @@
-// The game's side of the desktop player's link (host/desktop/player_game_link.h): the scene
+// The game's side of the desktop player's link (game/app/player_game_link.h): the scene
 // table's names, the running scene's name, scene changes, the dogs and the start of a run at a
 // scene. The player's application factory fills it.
 #pragma once

@@ -1,6 +1,7 @@
-// StandInApplication: what the player runs until the game's own application exists: a sky,
-// a meadow, the title and a hopping dog-shaped blob that jumps to wherever it is tapped (with
-// the common button sound), counting the taps in the key-value store.
+// StandInApplication: a small application for testing the player on its own (its options,
+// scripts, frames and screenshots) without the game: a sky, a meadow, the title and a hopping
+// dog-shaped blob that jumps to wherever it is tapped (with the common button sound), counting
+// the taps in the key-value store.
 #pragma once
 
 #include <cstdint>

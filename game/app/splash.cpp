@@ -1,13 +1,13 @@
 // The splash and its hand-over to the welcome scene.
-#include "app/splash.h"
+#include "game/app/splash.h"
 
 #include "app/game_number.h"
-#include "app/p_loader.h"
-#include "app/stand_in_welcome.h"
+#include "app/loading.h"
 #include "engine/base/log.h"
 #include "engine/platform/director.h"
 #include "framework/utils/bridge_host.h"
 #include "framework/utils/zr_utils.h"
+#include "game/welecome.h"
 
 namespace {
 
@@ -38,10 +38,7 @@ void Splash::setWelcomeSceneBuilder(WelcomeSceneBuilder builder) {
 }
 
 engine::Scene* Splash::welcomeScene() {
-  PLoader* loader = PLoader::getLoader(kGameWelcome);
-  if (loader != nullptr && loader->getCreateSceneSelector())
-    return loader->getCreateSceneSelector()(nullptr);
-  return StandInWelcome::createScene();
+  return Welecome::createScene(nullptr);
 }
 
 bool Splash::init() {
@@ -63,11 +60,10 @@ void Splash::buildNextScene() {
   if (scene == nullptr) {
     // The splash has nothing to show: it must not stay for ever.
     engine::logError("%s: %s", "Splash",
-                     "the welcome scene could not be built; using the stand-in");
-    scene = StandInWelcome::createScene();
-    if (scene == nullptr) return;
+                     "the welcome scene could not be built; going on to the hub");
   }
   nextScene_ = scene;
+  isNextSceneBuilt_ = true;
   int64_t remaining = startTime_ + kMinimumMilliseconds - ZRUtils::millisecond();
   if (remaining > 0) {
     // Safe to capture this: scheduled on this node, which unschedules it when it goes.
@@ -79,9 +75,14 @@ void Splash::buildNextScene() {
 }
 
 void Splash::switchToNextScene() {
-  if (nextScene_ == nullptr) return;
+  if (!isNextSceneBuilt_) return;
+  isNextSceneBuilt_ = false;
   engine::RefPtr<engine::Scene> next = std::move(nextScene_);
   nextScene_ = nullptr;
-  engine::Director::getInstance()->replaceScene(next.get());
+  if (next != nullptr) {
+    engine::Director::getInstance()->replaceScene(next.get());
+  } else {
+    Loading::gotoScene(kGameMainScene);
+  }
   ZRUtils::callaction_void(ZRActionSplashFinished, "");
 }

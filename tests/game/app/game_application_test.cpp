@@ -6,12 +6,14 @@
 #include <set>
 
 #include "app/common.h"
-#include "app/game_application.h"
+#include "app/p_loader.h"
 #include "app/session_timer.h"
-#include "app/splash.h"
 #include "engine/platform/application.h"
 #include "engine/platform/view.h"
 #include "framework/utils/bridge_host.h"
+#include "game/app/game_application.h"
+#include "game/app/scene_table.h"
+#include "game/app/splash.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -54,6 +56,9 @@ TEST_F(GameApplicationTest, LaunchSetsUpTheDirectorAndRunsTheSplash) {
   EXPECT_EQ(attrs.redBits + attrs.greenBits + attrs.blueBits + attrs.alphaBits, 32);
   EXPECT_EQ(attrs.depthBits, 24);
   EXPECT_EQ(attrs.stencilBits, 8);
+  // The scene table is registered as soon as the application exists, before the launch.
+  for (const SceneRow& row : sceneTable())
+    EXPECT_NE(PLoader::getLoader(row.number), nullptr);
 
   launch();
   engine::View* view = director()->getView();

@@ -1,18 +1,16 @@
-// GameApplication: the game's application object. At launch it sets up the director (design
-// resolution, frame rate), shows the splash, starts the host bridge and the session timer and
-// preloads the shared sounds; it pauses and resumes everything around the background, and
-// counts a return after 30 seconds or more as a new session.
+// GameApplication: the game's application object. Made, it registers the scene table; at
+// launch it sets up the director (design resolution, frame rate), shows the splash, starts the host
+// bridge and the session timer and preloads the shared sounds; it pauses and resumes
+// everything around the background, and counts a return after 30 seconds or more as a new
+// session.
 #pragma once
 
 #include <cstdint>
 
+#include "app/screen_scale.h"
 #include "engine/platform/application.h"
 
 class SessionTimer;
-
-/// The visible size divided by the design size, per axis; set at launch.
-extern float TO_SCALE_WIDTH;
-extern float TO_SCALE_HEIGHT;
 
 class GameApplication : public engine::Application {
  public:

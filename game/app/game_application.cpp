@@ -1,20 +1,22 @@
 // The launch and the background / foreground handling.
-#include "app/game_application.h"
+#include "game/app/game_application.h"
 
 #include "app/common.h"
 #include "app/game_data_manager.h"
 #include "app/session_timer.h"
-#include "app/splash.h"
 #include "engine/base/log.h"
 #include "engine/platform/director.h"
 #include "engine/platform/view.h"
 #include "framework/utils/zr_utils.h"
-
-float TO_SCALE_WIDTH = 1.0f;
-float TO_SCALE_HEIGHT = 1.0f;
+#include "game/app/scene_table.h"
+#include "game/app/splash.h"
 
 GameApplication::GameApplication()
-    : sessionTimer_(SessionTimer::shared()), backgroundTime_(ZRUtils::millisecond()) {}
+    : sessionTimer_(SessionTimer::shared()), backgroundTime_(ZRUtils::millisecond()) {
+  // Every scene number is known from the moment the game exists: before the launch's first
+  // frame, and for a host that asks about scenes before it launches.
+  registerScenes();
+}
 
 GameApplication::~GameApplication() {
   // The timer outlives the application; its pending requests belong to this one.

@@ -1,26 +1,26 @@
 // The splash: it builds the welcome scene in the frame after it appears and switches no
-// earlier than 3.1 s after its creation, or at once when the build took longer; and the
-// stand-in welcome scene it shows while no welcome scene is registered.
+// earlier than 3.1 s after its creation, or at once when the build took longer; without a
+// welcome scene it goes on to the hub.
 #include <gtest/gtest.h>
 
 #include "app/game_number.h"
 #include "app/loading.h"
 #include "app/p_loader.h"
-#include "app/splash.h"
-#include "app/stand_in_welcome.h"
 #include "engine/scene/scene.h"
 #include "framework/utils/bridge_host.h"
-#include "framework/zr_sprite.h"
-#include "tests/app/app_fixture.h"
+#include "game/app/splash.h"
+#include "game/welecome.h"
+#include "tests/game/game_assets_fixture.h"
 
 namespace {
 
-using app_testing::AppTest;
+using game_testing::GameAssetsTest;
 
-class SplashTest : public AppTest {
+class SplashTest : public GameAssetsTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
+    GameAssetsTest::SetUp();
+    ZRUtils::start();  // as the launch does before the splash
     host().onRequest = [this](const BridgeRequest& r) {
       if (r.action == ZRActionSplashFinished) switchTimes_.push_back(ZRUtils::millisecond());
     };
@@ -81,51 +81,29 @@ TEST_F(SplashTest, ASlowBuildSwitchesInTheSameFrame) {
   EXPECT_EQ(splash->getNextScene(), nullptr);              // its hold is released at the switch
 }
 
-engine::Scene* registeredWelcome(void*) {
-  engine::Scene* scene = engine::Scene::create();
-  scene->setName("registered welcome");
-  return scene;
-}
-
-TEST_F(SplashTest, BuildsTheRegisteredWelcomeSceneElseTheStandIn) {
+TEST_F(SplashTest, BuildsTheWelcomeScene) {
   runSplash();
   stepSeconds(3.2);
   engine::Scene* shown = director()->getRunningScene();
   ASSERT_NE(shown, nullptr);
   ASSERT_FALSE(shown->getChildren().empty());
-  EXPECT_NE(dynamic_cast<StandInWelcome*>(shown->getChildren().front().get()), nullptr);
-
-  PLoader welcome(kGameWelcome, registeredWelcome);
-  runSplash();
-  stepSeconds(3.2);
-  EXPECT_EQ(director()->getRunningScene()->getName(), "registered welcome");
+  EXPECT_NE(dynamic_cast<Welecome*>(shown->getChildren().front().get()), nullptr);
+  EXPECT_EQ(switchTimes_.size(), 1u);
 }
 
-TEST_F(SplashTest, AFailedBuildFallsBackToTheStandIn) {
+TEST_F(SplashTest, AFailedBuildGoesOnToTheHubAtTheSameTime) {
+  PLoader hub(kGameMainScene, [](void*) { return engine::Scene::create(); });
   Splash::setWelcomeSceneBuilder([] { return static_cast<engine::Scene*>(nullptr); });
-  runSplash();
+  Splash* splash = runSplash();
+  const int64_t start = splash->getStartTime();
   stepSeconds(3.2);
   EXPECT_TRUE(logContains("Splash: the welcome scene could not be built"));
   ASSERT_EQ(switchTimes_.size(), 1u);
-  EXPECT_NE(
-      dynamic_cast<StandInWelcome*>(director()->getRunningScene()->getChildren().front().get()),
-      nullptr);
-}
-
-TEST_F(SplashTest, TheStandInPlayButtonGoesToTheMainScene) {
-  runScene(StandInWelcome::createScene());
-  engine::Vec2 button(1363.0f / 2.0f, 768.0f * 0.35f);
-  tap(button);
-  EXPECT_TRUE(logContains("Loading: no scene is registered under 13"));
-  EXPECT_FALSE(Loading::isChangingScene());
-
-  PLoader mainScene(kGameMainScene, [](void*) { return engine::Scene::create(); });
-  step();
-  tap(button);
-  EXPECT_TRUE(Loading::isChangingScene());
-  ASSERT_NE(Common::sound.findRecord("Common:button"), nullptr);
+  EXPECT_GE(switchTimes_[0] - start, Splash::kMinimumMilliseconds);
+  ASSERT_TRUE(Loading::isChangingScene());
   stepSeconds(3.0);
-  EXPECT_FALSE(Loading::isChangingScene());
+  EXPECT_FALSE(Loading::isChangingScene()) << "the hub is shown";
+  EXPECT_EQ(switchTimes_.size(), 1u);
 }
 
 }  // namespace
