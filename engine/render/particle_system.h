@@ -79,6 +79,8 @@ class ParticleSystem : public Node {
   /// The whole configuration; set it to change many values at once (the particles
   /// alive are kept, up to the new total).
   const ParticleConfig& getConfig() const { return config_; }
+  /// The property list the system was made from ("" when made in code).
+  const std::string& getPlistFile() const { return plistFile_; }
   virtual void setConfig(const ParticleConfig& config);
   int getTotalParticles() const { return config_.totalParticles; }
   /// Most particles alive at once (clamped to ParticleConfig::kMaxParticles).

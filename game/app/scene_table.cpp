@@ -8,6 +8,7 @@
 #include "game/main_scene.h"
 #include "game/welecome.h"
 // The care levels, one folder each under game/levels/ (README: "Adding a level").
+#include "game/levels/look_after/p001_look_after.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ const std::vector<SceneRow>& rows() {
       {
           .number = kGameLookAfter,
           .name = "LookAfter",
-          .createScene = nullptr,
-          .asyncLoadSceneResource = nullptr,
+          .createScene = &P001_LookAfter::createScene,
+          .asyncLoadSceneResource = &P001_LookAfter::asyncLoadSceneResource,
           .soundGroups = {"P001"},
           .musicKey = "BGM:BGM_4",
           .hearts = 1,

@@ -1,0 +1,56 @@
+// ToolDialog: opening a tool's dialog over the level, finishing it, and telling an interruption.
+#include "game/tool_dialog.h"
+
+#include "app/common.h"
+#include "components/gv_modal_dialog.h"
+#include "engine/base/log.h"
+#include "framework/layout/zr_layer_json.h"
+#include "game/p_base.h"
+
+bool ToolDialog::open(PBase* level, const std::string& layoutFile, const Options& options,
+                      std::function<void()> onInterrupted) {
+  if (level == nullptr) return false;
+  ZRLayerJson* layout = ZRLayerJson::create(layoutFile);
+  if (layout == nullptr) {
+    engine::logError("%s: %s %s", "ToolDialog", "no dialog layout", layoutFile.c_str());
+    return false;
+  }
+  const engine::Size& window = level->getWindowSize();
+  layout->setIgnoreAnchorPointForPosition(false);
+  layout->setAnchorPoint({0.5f, 0.5f});
+  layout->setPosition({window.width / 2.0f, window.height / 2.0f});
+  layout->setScale(options.scale);
+  GVModalDialog* dialog = GVModalDialog::create(layout, true);
+  if (dialog == nullptr) return false;
+
+  options_ = options;
+  dialog_ = dialog;
+  layout_ = layout;
+  auto state = std::make_shared<State>();
+  state_ = state;
+  dialog->setOnDialogClose([state, onInterrupted](GVModalDialog*) {
+    if (state->isClosed) return;
+    state->isClosed = true;
+    if (!state->isFinished && onInterrupted) onInterrupted();
+  });
+  level->addChild(dialog, kZOrder);
+  dialog->show(options.animationType);
+  if (options.showSound != nullptr) Common::sound.play(options.showSound);
+  return true;
+}
+
+bool ToolDialog::finish() {
+  if (state_ == nullptr || state_->isClosed || state_->isFinished) return false;
+  state_->isFinished = true;
+  if (options_.finishSound != nullptr) Common::sound.play(options_.finishSound);
+  if (GVModalDialog* dialog = dialog_.get()) {
+    dialog->close(-1);
+  } else {
+    state_->isClosed = true;
+  }
+  return true;
+}
+
+bool ToolDialog::isOpen() const {
+  return state_ != nullptr && !state_->isClosed && !state_->isFinished && dialog_.get() != nullptr;
+}
