@@ -24,8 +24,18 @@ class LookAfterTest : public LevelTest {
     P122_Prepare::m_messages = {{"P000", "no introduction"}};
   }
 
-  // The helpers are public so that tables of cases can name them.
+  // The helpers are public so that tables of cases (lambdas) can use them.
  public:
+  using HeadlessTest::director;
+  using HeadlessTest::keyPress;
+  using HeadlessTest::step;
+  using HeadlessTest::stepSeconds;
+  using HeadlessTest::tap;
+  using HeadlessTest::touchBegan;
+  using HeadlessTest::touchCancelled;
+  using HeadlessTest::touchEnded;
+  using HeadlessTest::touchMoved;
+
   /// The level in a running scene, entered, its bones placed.
   P001_LookAfter* start() {
     engine::Scene* scene = P001_LookAfter::createScene(nullptr);
@@ -58,10 +68,15 @@ class LookAfterTest : public LevelTest {
   /// moves one frame apart, and one point further: the tool's reactions look at where it is
   /// when a move begins (a move that goes nowhere is not one).
   void moveTo(engine::Node* node, engine::Vec2 target, int moves = 12) {
-    const engine::Vec2 offset = world(node) - finger_;
-    const engine::Vec2 end = target - offset;
+    moveOnto(node, nullptr, target, moves);
+  }
+  /// The same onto a node that may move meanwhile (a spot on the dog as she jumps): the finger
+  /// follows it, ending with `node`'s centre at `target`'s place plus `offset`.
+  void moveOnto(engine::Node* node, engine::Node* target, engine::Vec2 offset, int moves = 12) {
+    const engine::Vec2 grip = world(node) - finger_;
     const engine::Vec2 from = finger_;
     for (int i = 1; i <= moves; ++i) {
+      const engine::Vec2 end = (target != nullptr ? world(target) : engine::Vec2()) + offset - grip;
       finger_ = from + (end - from) * (static_cast<float>(i) / static_cast<float>(moves));
       touchMoved(fingerId_, finger_);
       step();
@@ -78,6 +93,13 @@ class LookAfterTest : public LevelTest {
   void dragTool(engine::Node* node, engine::Vec2 target, double settle = 1.0) {
     press(node);
     moveTo(node, target);
+    release();
+    stepSeconds(settle);
+  }
+  /// The same onto a node (followed while it moves).
+  void dragOnto(engine::Node* node, engine::Node* target, double settle = 1.0) {
+    press(node);
+    moveOnto(node, target, {});
     release();
     stepSeconds(settle);
   }
@@ -106,7 +128,7 @@ class LookAfterTest : public LevelTest {
     press(shaver);
     while (!level_->getFurs().empty()) {
       ZRSprite* tuft = level_->getFurs().anchors().front().get();
-      moveTo(shaver, world(tuft) + engine::Vec2{20.0f, -60.0f}, 6);
+      moveOnto(shaver, tuft, {20.0f, -60.0f}, 6);
       wiggle(60);
     }
     release();
@@ -117,7 +139,7 @@ class LookAfterTest : public LevelTest {
     ZRSprite* spot = level_->getBugSpots().anchors().front().get();
     ZRSprite* lens = tool(P001_LookAfter::kTagLens);
     press(lens);
-    moveTo(lens, world(spot));
+    moveOnto(lens, spot, {});
     release();
     stepSeconds(0.8);
     squashAllBugs();
@@ -145,7 +167,7 @@ class LookAfterTest : public LevelTest {
   }
   void clipClaws() {
     ZRSprite* claw = level_->getClawAnchors().anchors().front().get();
-    dragTool(tool(P001_LookAfter::kTagClipper), world(claw), 1.5);
+    dragOnto(tool(P001_LookAfter::kTagClipper), claw, 1.5);
     cutAllClaws();
     stepSeconds(1.0);
   }

@@ -218,7 +218,7 @@ TEST_F(LookAfterTest, ShavingATuftTakesFiftyMovesAndDropsFur) {
   EXPECT_EQ(level->getShaverAnimation()->getPlayingAnimationName(0), "aniShaver");
   EXPECT_TRUE(played("sound/P001_Razor.mp3"));
   engine::RefPtr<ZRSprite> tuft = level->getFurs().anchors().front();
-  moveTo(shaver, world(tuft.get()) + engine::Vec2{20.0f, -60.0f}, 6);
+  moveOnto(shaver, tuft.get(), {20.0f, -60.0f}, 6);
   const float progress = tuft->getUserTag();
   EXPECT_GT(progress, 0.0f);
   EXPECT_GE(particlesUnder(level->getSceneJson(), "particles/MaoFa.plist"), 1);
@@ -252,12 +252,12 @@ TEST_F(LookAfterTest, TheLensOpensItsDialogOnABugSpot) {
   EXPECT_EQ(lens->getSpriteFileName(), "game/P001/lens_1.png");
   EXPECT_FALSE(level->getMagnifier()->isVisible()) << "hidden until the first move";
   engine::RefPtr<ZRSprite> spot = level->getBugSpots().anchors().front();
-  moveTo(lens, world(spot.get()) + engine::Vec2{0.0f, 60.0f}, 6);
+  moveOnto(lens, spot.get(), {0.0f, 60.0f}, 6);
   EXPECT_TRUE(level->getMagnifier()->isVisible());
   EXPECT_TRUE(level->getMagnifier()->getPosition().fuzzyEquals(
       level->getSceneJson()->convertToNodeSpace(world(lens)) + engine::Vec2{-1.0f, 13.0f}, 2.0f));
   EXPECT_EQ(level->getLensDialog(), nullptr);
-  moveTo(lens, world(spot.get()), 6);
+  moveOnto(lens, spot.get(), {}, 6);
   ASSERT_NE(level->getLensDialog(), nullptr);
   EXPECT_EQ(level->recordState("lens"), MedicalRecord::kInUse);
   EXPECT_FALSE(lens->isVisible());
@@ -274,7 +274,7 @@ TEST_F(LookAfterTest, LensDialogBugsHopOnTimeAndOnlyQuickTapsSquashThem) {
   P001_LookAfter* level = start();
   ZRSprite* lens = tool(L::kTagLens);
   press(lens);
-  moveTo(lens, world(level->getBugSpots().anchors().front().get()));
+  moveOnto(lens, level->getBugSpots().anchors().front().get(), {});
   release();
   P001LensDialog* dialog = level->getLensDialog();
   ASSERT_NE(dialog, nullptr);
@@ -336,7 +336,7 @@ TEST_F(LookAfterTest, ALastBugHopsEvery600Ms) {
   P001_LookAfter* level = start();
   ZRSprite* lens = tool(L::kTagLens);
   press(lens);
-  moveTo(lens, world(level->getBugSpots().anchors().front().get()));
+  moveOnto(lens, level->getBugSpots().anchors().front().get(), {});
   release();
   P001LensDialog* dialog = level->getLensDialog();
   ASSERT_NE(dialog, nullptr);
@@ -365,12 +365,12 @@ TEST_F(LookAfterTest, AFoundSpotNeverOpensTheDialogAgain) {
   findAndSquash();
   ASSERT_EQ(record("lens")->remaining, 2);
   // The lens over the first spot again, and over every spot once the lens is done.
-  dragTool(tool(L::kTagLens), world(spot.get()));
+  dragOnto(tool(L::kTagLens), spot.get());
   EXPECT_EQ(level->getLensDialog(), nullptr);
   findAndSquash();
   findAndSquash();
   ASSERT_TRUE(level->isRecordDone("lens"));
-  dragTool(tool(L::kTagLens), world(spot.get()));
+  dragOnto(tool(L::kTagLens), spot.get());
   EXPECT_EQ(level->getLensDialog(), nullptr);
   EXPECT_EQ(level->getFinishedSteps(), 1);
 }
@@ -440,7 +440,7 @@ TEST_F(LookAfterTest, LeavingWhileTheRadioPlaysBringsTheMusicBack) {
 TEST_F(LookAfterTest, ClawsAreCutByTheBladeAndTheDialogClosesOnce) {
   P001_LookAfter* level = start();
   ZRSprite* clipper = tool(L::kTagClipper);
-  dragTool(clipper, world(level->getClawAnchors().anchors().front().get()), 0.2);
+  dragOnto(clipper, level->getClawAnchors().anchors().front().get(), 0.2);
   P001ClawDialog* dialog = level->getClawDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(clipper->isVisible());
@@ -494,13 +494,13 @@ TEST_F(LookAfterTest, ClawsAreCutByTheBladeAndTheDialogClosesOnce) {
   EXPECT_EQ(level->getFinishedSteps(), 1);
 
   // The other claw anchor is still on the dog but no longer reacts.
-  dragTool(clipper, world(level->getClawAnchors().anchors().front().get()));
+  dragOnto(clipper, level->getClawAnchors().anchors().front().get());
   EXPECT_EQ(level->getClawDialog(), nullptr);
 }
 
 TEST_F(LookAfterTest, TheLastTwoClawsCutInOneDragEndTheDialogOnce) {
   P001_LookAfter* level = start();
-  dragTool(tool(L::kTagClipper), world(level->getClawAnchors().anchors().front().get()), 1.5);
+  dragOnto(tool(L::kTagClipper), level->getClawAnchors().anchors().front().get(), 1.5);
   P001ClawDialog* dialog = level->getClawDialog();
   ASSERT_NE(dialog, nullptr);
   ZRSprite* clipper = dialog->getClipper();
@@ -560,13 +560,15 @@ TEST_F(LookAfterTest, TheWishedFruitIsEatenAndAWrongOneGoesBack) {
 
   ZRSprite* wished = fruit(true);
   press(wished);
-  moveTo(wished, world(level->getMouth()));
+  moveOnto(wished, level->getMouth(), {});
   EXPECT_EQ(level->getDog()->getPlayingAnimationName(0), "aniEat02");
   EXPECT_TRUE(played("sound/General_dog_eat.mp3"));
   release();
   // A tap on her while she eats does not cut the meal short.
+  stepSeconds(0.3);
+  ASSERT_EQ(level->getDog()->getPlayingAnimationName(0), "aniEat02");
   tap(world(level->getDog()) + engine::Vec2{0.0f, 120.0f});
-  stepSeconds(0.5);
+  stepSeconds(0.2);
   EXPECT_FALSE(wished->isVisible());
   EXPECT_FALSE(level->getWishBubble()->isVisible());
   EXPECT_FALSE(level->isFruitTrayOpen());
