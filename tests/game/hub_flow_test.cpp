@@ -191,25 +191,27 @@ TEST_F(HubFlow, FromTheWelcomeSceneToADogsLevelChoiceAndBack) {
   ASSERT_EQ(run.run(script("welcome_to_level_choice.txt")), 0);
   EXPECT_FALSE(run.logged("MainScene:")) << "the hub builds without a fault";
   EXPECT_FALSE(run.logged("MainScene_LevelChoose:"));
-  // The first level is not built: the loading scene says so and the hub stays.
-  EXPECT_TRUE(run.logged("Loading: no scene is registered under 0"));
+  EXPECT_FALSE(run.logged("Loading: no scene is registered under 0"));
 
   engine::RefPtr<engine::Image> hub = run.shot("2_hub");
   engine::RefPtr<engine::Image> choice = run.shot("3_level_choice");
-  engine::RefPtr<engine::Image> asked = run.shot("4_level_asked_for");
   engine::RefPtr<engine::Image> again = run.shot("5_hub_again");
+  engine::RefPtr<engine::Image> level = run.shot("6_first_level");
   ASSERT_EQ(hub->getWidth(), kWidth);
-  // The card of the level choice over the room, still there after the unbuilt level's button,
-  // gone after the close button.
+  // The card of the level choice over the room, gone after the close button.
   const engine::Vec2 cardPoint{280, 368};
   EXPECT_FALSE(near(pixelAt(hub.get(), cardPoint.x, cardPoint.y), kCard));
   EXPECT_TRUE(near(pixelAt(choice.get(), cardPoint.x, cardPoint.y), kCard))
       << describe(pixelAt(choice.get(), cardPoint.x, cardPoint.y));
-  EXPECT_TRUE(near(pixelAt(asked.get(), cardPoint.x, cardPoint.y), kCard));
   EXPECT_FALSE(near(pixelAt(again.get(), cardPoint.x, cardPoint.y), kCard));
   EXPECT_TRUE(near(pixelAt(again.get(), cardPoint.x, cardPoint.y),
                    pixelAt(hub.get(), cardPoint.x, cardPoint.y)))
       << describe(pixelAt(again.get(), cardPoint.x, cardPoint.y));
+  // The first level opened: its dog food (#C98B3A) at the top left, dimmed under the
+  // introduction.
+  EXPECT_TRUE(run.logged("PBase: leaving Mainscene"));
+  const engine::Color4B food = pixelAt(level.get(), 121, 600);
+  EXPECT_TRUE(near(food, {125, 87, 36, 255})) << describe(food);
 }
 
 TEST_F(HubFlow, ALevelWonBuysADecorationThatStaysAfterARestart) {
