@@ -90,8 +90,8 @@ class P001_LookAfter : public PBase {
 
   static constexpr int kFurCount = 5;
   static constexpr int kBugSpotCount = 3;
-  /// Bones the anchors are bound to: "Fur0" and "bug0" followed by 1 ... 8, the two claws and
-  /// the mouth.
+  /// Bones the anchors are bound to: "Fur0" and "bug0" followed by 1 ... 8, the two claws (also
+  /// the slots showing the long claws on the dog) and the mouth.
   static constexpr int kAnchorBoneCount = 8;
   static constexpr const char* kFurBonePrefix = "Fur0";
   static constexpr const char* kBugBonePrefix = "bug0";

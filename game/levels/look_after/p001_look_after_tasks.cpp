@@ -303,5 +303,8 @@ void P001_LookAfter::onClawDialogDone(bool finished) {
   dialogType_ = 0;
   isClawCutStarted_ = false;
   clawDialog_ = nullptr;
+  // Her claws are short now: the long ones on the dog go too.
+  if (finished && dog_ != nullptr)
+    for (const char* claw : kClawBones) dog_->setSlotOpacity(claw, 0);
   bringToolBack(clipper_.get(), finished);
 }

@@ -491,6 +491,8 @@ TEST_F(LookAfterTest, ClawsAreCutByTheBladeAndTheDialogClosesOnce) {
   EXPECT_EQ(record("nailClip")->remaining, 0);
   EXPECT_TRUE(level->isRecordDone("nailClip"));
   EXPECT_TRUE(clipper->isVisible());
+  for (const char* claw : {"fingernail01", "fingernail02"})
+    EXPECT_EQ(level->getDog()->getSlotOpacity(claw), 0) << "her long claws are gone";
   EXPECT_EQ(level->getFinishedSteps(), 1);
 
   // The other claw anchor is still on the dog but no longer reacts.
