@@ -134,13 +134,17 @@ class LookAfterTest : public LevelTest {
     release();
     stepSeconds(1.0);
   }
-  /// Finds a spot with the lens and squashes its three bugs.
-  void findAndSquash() {
-    ZRSprite* spot = level_->getBugSpots().anchors().front().get();
+  /// Takes the lens onto the first bug spot and lets go: the lens dialog, or null.
+  P001LensDialog* openLensDialog() {
     ZRSprite* lens = tool(P001_LookAfter::kTagLens);
     press(lens);
-    moveOnto(lens, spot, {});
+    moveOnto(lens, level_->getBugSpots().anchors().front().get(), {});
     release();
+    return level_->getLensDialog();
+  }
+  /// Finds a spot with the lens and squashes its three bugs.
+  void findAndSquash() {
+    openLensDialog();
     stepSeconds(0.8);
     squashAllBugs();
     stepSeconds(1.0);

@@ -273,10 +273,7 @@ TEST_F(LookAfterTest, TheLensOpensItsDialogOnABugSpot) {
 TEST_F(LookAfterTest, LensDialogBugsHopOnTimeAndOnlyQuickTapsSquashThem) {
   P001_LookAfter* level = start();
   ZRSprite* lens = tool(L::kTagLens);
-  press(lens);
-  moveOnto(lens, level->getBugSpots().anchors().front().get(), {});
-  release();
-  P001LensDialog* dialog = level->getLensDialog();
+  P001LensDialog* dialog = openLensDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->getSpots().size(), 8u);
   ASSERT_EQ(dialog->getLiveBugCount(), 3);
@@ -333,12 +330,8 @@ TEST_F(LookAfterTest, LensDialogBugsHopOnTimeAndOnlyQuickTapsSquashThem) {
 }
 
 TEST_F(LookAfterTest, ALastBugHopsEvery600Ms) {
-  P001_LookAfter* level = start();
-  ZRSprite* lens = tool(L::kTagLens);
-  press(lens);
-  moveOnto(lens, level->getBugSpots().anchors().front().get(), {});
-  release();
-  P001LensDialog* dialog = level->getLensDialog();
+  start();
+  P001LensDialog* dialog = openLensDialog();
   ASSERT_NE(dialog, nullptr);
   for (int i = 0; i < 2; ++i) {
     stepSeconds(2.5);
