@@ -5,6 +5,7 @@
 #include "components/gv_modal_dialog.h"
 #include "engine/base/log.h"
 #include "framework/layout/zr_layer_json.h"
+#include "framework/utils/zr_utils.h"
 #include "game/p_base.h"
 
 bool ToolDialog::open(PBase* level, const std::string& layoutFile, const Options& options,
@@ -20,6 +21,9 @@ bool ToolDialog::open(PBase* level, const std::string& layoutFile, const Options
   layout->setAnchorPoint({0.5f, 0.5f});
   layout->setPosition({window.width / 2.0f, window.height / 2.0f});
   layout->setScale(options.scale);
+  // Found by scripts under its file's name ("P001_LensDailog").
+  std::string name = ZRUtils::getFileName(layoutFile);
+  layout->setName(name.substr(0, name.rfind('.')));
   GVModalDialog* dialog = GVModalDialog::create(layout, true);
   if (dialog == nullptr) return false;
 

@@ -209,6 +209,7 @@ void P001_LookAfter::initTools() {
   if ((dogFoodProp_ = loadAnimation(kDogFoodPropFile)) != nullptr) {
     engine::Node* beside = dog_->getParent() != nullptr ? dog_->getParent() : root;
     beside->addChild(dogFoodProp_.get(), kZOrderDogFoodProp);
+    dogFoodProp_->setName(kNameFoodPouring);
     dogFoodProp_->setVisible(false);
     engine::WeakRef<P001_LookAfter> self(this);
     dogFoodProp_->setCompleteListener([self](engine::skeleton::TrackEntry* entry, int) {
@@ -232,6 +233,8 @@ void P001_LookAfter::initTools() {
   if (shaver_ != nullptr) {
     setRemaining(kRecordShaver,
                  initDiseases(kFurCount, furs_, kAnchorBoneCount, kFurBonePrefix, furImage_, 1.0f));
+    for (const engine::RefPtr<ZRSprite>& tuft : furs_.anchors())
+      tuft->setName(kNameFurTuft);
   }
   RubbingTask::Options rubbing;
   rubbing.workingPointOffset = {-20.0f, 60.0f};
@@ -249,6 +252,7 @@ void P001_LookAfter::initTools() {
         initDiseases(kBugSpotCount, bugSpots_, kAnchorBoneCount, kBugBonePrefix, kAnchorFile, 1.0f);
     setRemaining(kRecordLens, made);
     for (const engine::RefPtr<ZRSprite>& spot : bugSpots_.anchors()) {
+      spot->setName(kNameBugSpot);
       spot->setOpacity(0);
       // The spot itself stays invisible; its bugs do not.
       spot->setCascadeOpacityEnabled(false);
@@ -262,6 +266,7 @@ void P001_LookAfter::initTools() {
   radio_ = makeTool(kNodeRadio, kTagRadio, kRecordRadio);
   if ((radioAnimation_ = loadAnimation(kRadioFile)) != nullptr) {
     radioAnimation_->setVisible(false);
+    radioAnimation_->setName(kNameRadioPlaying);
     root->addChild(radioAnimation_.get(), kZOrderToolAtRest);
     engine::WeakRef<P001_LookAfter> self(this);
     radioAnimation_->setCompleteListener([self](engine::skeleton::TrackEntry* entry, int) {
@@ -276,8 +281,9 @@ void P001_LookAfter::initTools() {
   if (clipper_ != nullptr) {
     for (const char* bone : kClawBones) {
       ZRSprite* anchor = makeAnchor();
-      if (anchor != nullptr && !claws_.bindToBone(dog_.get(), anchor, bone))
-        anchor->removeFromParent();
+      if (anchor == nullptr) continue;
+      anchor->setName(kNameClawAnchor);
+      if (!claws_.bindToBone(dog_.get(), anchor, bone)) anchor->removeFromParent();
     }
     if (claws_.empty()) dropRecord(kRecordClipper);
   }
@@ -306,6 +312,7 @@ void P001_LookAfter::initTools() {
   if (ZRSprite* mouth = makeAnchor(); mouth != nullptr) {
     if (BoneAnchors bound; bound.bindToBone(dog_.get(), mouth, kMouthBone)) {
       mouth_ = mouth;
+      mouth->setName(kNameMouth);
     } else {
       mouth->removeFromParent();
     }
@@ -366,6 +373,7 @@ void P001_LookAfter::initArrowTip() {
   arrowTip_->setPosition({-100.0f, -100.0f});
   arrowTip_->saveCurrentPosition();
   arrowTip_->setVisible(false);
+  arrowTip_->setName(kNameArrowTip);
   sceneJson_->addChild(arrowTip_.get(), kZOrderArrowTip);
 }
 

@@ -65,6 +65,19 @@ class P001_LookAfter : public PBase {
   static constexpr const char* kNodeWishedFruit = "eating";
   static constexpr const char* kNodeNoUse = "nouse";
   static constexpr const char* kNodeLensMask = "cover";
+  /// Names of the nodes the level builds itself (scripts and checks find them by these): the
+  /// tufts (shaved ones renamed), the bug spots (found ones renamed), the claw and mouth
+  /// anchors, the playing radio, the pouring food, the magnifier and the arrow tip.
+  static constexpr const char* kNameFurTuft = "fur_tuft";
+  static constexpr const char* kNameFurShaved = "fur_shaved";
+  static constexpr const char* kNameBugSpot = "bug_spot";
+  static constexpr const char* kNameBugSpotFound = "bug_spot_found";
+  static constexpr const char* kNameClawAnchor = "claw_anchor";
+  static constexpr const char* kNameMouth = "mouth";
+  static constexpr const char* kNameRadioPlaying = "radio_playing";
+  static constexpr const char* kNameFoodPouring = "dogfood_pouring";
+  static constexpr const char* kNameMagnifier = "magnifier";
+  static constexpr const char* kNameArrowTip = "arrowtip";
   /// The fruits of the tray: "fruit" followed by 1 ... kFruitCount.
   static constexpr const char* kFruitPrefix = "fruit";
   static constexpr int kFruitCount = 5;

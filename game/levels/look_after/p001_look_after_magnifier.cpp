@@ -22,6 +22,7 @@ void P001_LookAfter::initRenderModel() {
     magnifier_->setAnchorPoint({0.5f, 0.5f});
     magnifier_->setPosition(inLayout({windowSize_.width / 2.0f, windowSize_.height / 2.0f}));
     magnifier_->setVisible(false);
+    magnifier_->setName(kNameMagnifier);
     sceneJson_->addChild(magnifier_.get(), kZOrderMagnifier);
   } else {
     engine::logError("%s: %s", "P001_LookAfter", "no magnifier: the lens shows no bugs");

@@ -80,6 +80,7 @@ void P001_LookAfter::dealHairs(ZRSprite* tuft) {
   if (tuft == nullptr) return;
   engine::RefPtr<P001_LookAfter> keep(this);
   if (dog_ != nullptr) dog_->removeBindNode(tuft);
+  tuft->setName(kNameFurShaved);
   tuft->runAction(engine::Sequence::create(engine::MoveBy::create(kTuftFallSeconds, kTuftFall),
                                            engine::Hide::create()));
   completeOneStep(shaver_.get(), tuft, true);
@@ -264,6 +265,7 @@ void P001_LookAfter::showDialog(int dialogType, ZRSprite* anchor) {
   dialogAnchor_ = anchor;
   if (dialogType == 1) {
     bugSpots_.remove(anchor);
+    if (anchor != nullptr) anchor->setName(kNameBugSpotFound);
     lensDialog_ = P001LensDialog::open(this);
     // Without its layout the spot found counts: the level still finishes.
     if (lensDialog_ == nullptr) onLensDialogDone(true);
@@ -287,7 +289,10 @@ void P001_LookAfter::bringToolBack(ZRSprite* tool, bool countStep) {
 void P001_LookAfter::onLensDialogDone(bool finished) {
   engine::RefPtr<P001_LookAfter> keep(this);
   // An interrupted dialog leaves its spot to be found again.
-  if (!finished && dialogAnchor_ != nullptr) bugSpots_.add(dialogAnchor_.get());
+  if (!finished && dialogAnchor_ != nullptr) {
+    bugSpots_.add(dialogAnchor_.get());
+    dialogAnchor_->setName(kNameBugSpot);
+  }
   dialogAnchor_ = nullptr;
   dialogType_ = 0;
   lensDialog_ = nullptr;
@@ -305,6 +310,7 @@ void P001_LookAfter::onClawDialogDone(bool finished) {
   clawDialog_ = nullptr;
   // Her claws are short now: the long ones on the dog go too.
   if (finished && dog_ != nullptr)
-    for (const char* claw : kClawBones) dog_->setSlotOpacity(claw, 0);
+    for (const char* claw : kClawBones)
+      dog_->setSlotOpacity(claw, 0);
   bringToolBack(clipper_.get(), finished);
 }
