@@ -71,17 +71,20 @@ TEST_F(LookAfterTest, BuildsTheRoomWithItsToolsRecordsAndAnchors) {
   EXPECT_TRUE(level->isDogIdleTimerOn());
 
   // Five tufts and three bug spots on different bones, following them.
+  // (named, so that scripts find them)
   struct Anchors {
     const BoneAnchors& list;
     int count;
     const char* prefix;
+    const char* name;
   };
-  for (const Anchors& a :
-       {Anchors{level->getFurs(), 5, "Fur0"}, Anchors{level->getBugSpots(), 3, "bug0"},
-        Anchors{level->getClawAnchors(), 2, "fingernail0"}}) {
+  for (const Anchors& a : {Anchors{level->getFurs(), 5, "Fur0", "fur_tuft"},
+                           Anchors{level->getBugSpots(), 3, "bug0", "bug_spot"},
+                           Anchors{level->getClawAnchors(), 2, "fingernail0", "claw_anchor"}}) {
     ASSERT_EQ(a.list.size(), a.count) << a.prefix;
     std::set<std::string> bones;
     for (const engine::RefPtr<ZRSprite>& anchor : a.list.anchors()) {
+      EXPECT_EQ(anchor->getName(), a.name);
       bones.insert(anchor->getUserString());
       EXPECT_EQ(anchor->getUserString().rfind(a.prefix, 0), 0u) << anchor->getUserString();
       EXPECT_TRUE(
