@@ -333,6 +333,7 @@ void P001_LookAfter::initTools() {
       ZRSprite* wish =
           fruits[static_cast<size_t>(ZRUtils::randomInt(static_cast<int>(fruits.size())))];
       wishedFruit_->loadSpriteTexture(wish->getSpriteFileName(), false, true);
+      wish->setName(kNameWishedFruit);
     }
   }
 

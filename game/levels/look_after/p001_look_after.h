@@ -78,6 +78,8 @@ class P001_LookAfter : public PBase {
   static constexpr const char* kNameFoodPouring = "dogfood_pouring";
   static constexpr const char* kNameMagnifier = "magnifier";
   static constexpr const char* kNameArrowTip = "arrowtip";
+  /// The tray's fruit she wishes for answers to this name besides its layout name.
+  static constexpr const char* kNameWishedFruit = "fruit_wished";
   /// The fruits of the tray: "fruit" followed by 1 ... kFruitCount.
   static constexpr const char* kFruitPrefix = "fruit";
   static constexpr int kFruitCount = 5;

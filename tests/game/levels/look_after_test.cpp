@@ -109,6 +109,11 @@ TEST_F(LookAfterTest, BuildsTheRoomWithItsToolsRecordsAndAnchors) {
   for (int i = 1; i <= 5; ++i)
     fruits.insert(layoutSprite("fruit" + std::to_string(i))->getSpriteFileName());
   EXPECT_EQ(fruits.count(level->getWishedFruit()->getSpriteFileName()), 1u);
+  for (int i = 1; i <= 5; ++i) {
+    ZRSprite* f = layoutSprite("fruit" + std::to_string(i));
+    const bool isWished = f->getSpriteFileName() == level->getWishedFruit()->getSpriteFileName();
+    EXPECT_EQ(f->getName() == "fruit_wished", isWished) << "the wished fruit answers to its name";
+  }
 
   EXPECT_EQ(level->getFurImage(), "game/P001/fur/Bruce.png");
   EXPECT_EQ(level->getClawLayerName(), "Bruce_layer");
