@@ -316,8 +316,8 @@ TEST_F(HubFlow, AStartThatDoesNotFitTheGameIsABadOption) {
   };
   const Case cases[] = {
       {"Kennel", "", "--scene Kennel: no scene is named 'Kennel' (the scene table: LookAfter 0"},
-      {"LookAfter", "",
-       "--scene LookAfter: scene 0 (LookAfter) is not built yet; the game has "
+      {"Examine", "",
+       "--scene Examine: scene 1 (Examine) is not built yet; the game has LookAfter 0, "
        "P010 10 and Mainscene 13"},
       {"13", "Rex",
        "--dog Rex: no dog of that name (the dogs: Bruce, Buck, Cara, Kuby, Molly "
