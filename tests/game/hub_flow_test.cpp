@@ -207,10 +207,10 @@ TEST_F(HubFlow, FromTheWelcomeSceneToADogsLevelChoiceAndBack) {
   EXPECT_TRUE(near(pixelAt(again.get(), cardPoint.x, cardPoint.y),
                    pixelAt(hub.get(), cardPoint.x, cardPoint.y)))
       << describe(pixelAt(again.get(), cardPoint.x, cardPoint.y));
-  // The first level opened: its dog food (#C98B3A) at the top left, dimmed under the
+  // The first level opened: its dog food (#C98B3A) at the left, dimmed under the
   // introduction.
   EXPECT_TRUE(run.logged("PBase: leaving Mainscene"));
-  const engine::Color4B food = pixelAt(level.get(), 121, 600);
+  const engine::Color4B food = pixelAt(level.get(), 231, 600);
   EXPECT_TRUE(near(food, {125, 87, 36, 255})) << describe(food);
 }
 
