@@ -30,6 +30,7 @@
 #include "game/main_scene_level_choose.h"
 #include "game/p_base.h"
 #include "host/desktop/player.h"
+#include "tests/game/player_run.h"
 #include "tests/game/player_shots.h"
 #include "tests/harness/captured_log.h"
 #include "tests/harness/process_reset.h"
@@ -41,6 +42,7 @@ namespace fs = std::filesystem;
 using game_testing::describe;
 using game_testing::near;
 using game_testing::pixelAt;
+using game_testing::PlayerRun;
 
 constexpr int kWidth = 682;
 constexpr int kHeight = 384;
@@ -79,51 +81,6 @@ SceneRow standInLevelRow() {
   row.asyncLoadSceneResource = nullptr;
   return row;
 }
-
-/// One run of the player on a data folder, with its log.
-class PlayerRun {
- public:
-  PlayerRun(const fs::path& dir, const std::string& name) : dir_(dir), name_(name) {}
-
-  /// Options beyond the script and the folders (a start scene, store values).
-  PlayerOptions options;
-
-  int run(const std::string& script) {
-    auto log = std::make_unique<whelpwise_testing::CapturedLog>();
-    options.headless = true;
-    options.scriptPath = script;
-    options.dataDir = (dir_ / "data").string();
-    options.screenshotDir = (dir_ / name_).string();
-    options.width = kWidth;
-    options.height = kHeight;
-    options.seed = 1;
-    options.language = engine::LanguageType::English;
-    int code = runPlayer(options);
-    lines_ = log->lines();
-    log.reset();
-    std::ofstream file(dir_ / (name_ + ".log"));
-    for (const std::string& line : lines_)
-      file << line << "\n";
-    return code;
-  }
-
-  bool logged(const std::string& text) const {
-    for (const std::string& line : lines_)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-
-  engine::RefPtr<engine::Image> shot(const std::string& name) const {
-    engine::RefPtr<engine::Image> image = engine::Image::create();
-    EXPECT_TRUE(image->initWithImageFile((dir_ / name_ / (name + ".png")).string())) << name;
-    return image;
-  }
-
- private:
-  fs::path dir_;
-  std::string name_;
-  std::vector<std::string> lines_;
-};
 
 /// What the data folder's store says, read as the game reads it.
 struct StoredProgress {

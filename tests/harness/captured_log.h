@@ -14,9 +14,10 @@ class CapturedLog {
  public:
   CapturedLog() {
     previous_ = engine::setLogSink(
-        [this](engine::LogLevel, std::string_view tag, std::string_view message) {
+        [this](engine::LogLevel level, std::string_view tag, std::string_view message) {
           std::lock_guard<std::mutex> lock(mutex_);
           lines_.push_back(std::string(tag) + ": " + std::string(message));
+          if (level == engine::LogLevel::Error) errors_.push_back(lines_.back());
         });
   }
   ~CapturedLog() { engine::setLogSink(std::move(previous_)); }
@@ -34,11 +35,17 @@ class CapturedLog {
     std::lock_guard<std::mutex> lock(mutex_);
     return lines_;
   }
+  /// The lines written at the error level.
+  std::vector<std::string> errors() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return errors_;
+  }
 
  private:
   engine::LogSink previous_;
-  mutable std::mutex mutex_;  // guards lines_
+  mutable std::mutex mutex_;  // guards lines_ and errors_
   std::vector<std::string> lines_;
+  std::vector<std::string> errors_;
 };
 
 }  // namespace whelpwise_testing
