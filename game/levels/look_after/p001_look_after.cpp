@@ -128,7 +128,7 @@ void P001_LookAfter::initSkeletonAnimation() {
   dog->setCompleteListener([self](engine::skeleton::TrackEntry* entry, int loopCount) {
     P001_LookAfter* level = self.get();
     if (level != nullptr && entry != nullptr)
-      level->onDogComplete(entry->getTrackIndex(), loopCount);
+      level->onAnimationCompleted(entry->getTrackIndex(), loopCount);
   });
   dog->setEventListener([](engine::skeleton::TrackEntry*, const engine::skeleton::Event& event) {
     if (event.getName() == kEventBark) Common::sound.play("General:dog_happy");

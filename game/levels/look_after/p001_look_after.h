@@ -322,7 +322,6 @@ class P001_LookAfter : public PBase {
   void dropRecord(const std::string& name);
   /// A layout node that must be a sprite, or null (logged once, naming the node and the file).
   ZRSprite* layoutSprite(const std::string& name);
-  void onDogComplete(int trackIndex, int loopCount);
   /// She is eating (the food or the fruit): nothing may cut that short, its end counts a task.
   bool isDogEating() const;
   /// A happy jump with its bark, unless she is eating.

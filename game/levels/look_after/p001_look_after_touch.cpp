@@ -332,10 +332,6 @@ void P001_LookAfter::playDogHappy() {
   Common::sound.play("General:dog_happy");
 }
 
-void P001_LookAfter::onDogComplete(int trackIndex, int loopCount) {
-  onAnimationCompleted(trackIndex, loopCount);
-}
-
 void P001_LookAfter::onAnimationCompleted(int trackIndex, int loopCount) {
   if (dog_ == nullptr) return;
   engine::RefPtr<P001_LookAfter> keep(this);
