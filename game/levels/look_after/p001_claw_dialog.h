@@ -15,7 +15,7 @@ namespace engine {
 class Node;
 }
 class P001_LookAfter;
-struct ZRTouchEvent;
+class ZRTouchEvent;
 
 class P001ClawDialog : public engine::Ref {
  public:

@@ -15,7 +15,7 @@
 #include "game/tool_dialog.h"
 
 class P001_LookAfter;
-struct ZRTouchEvent;
+class ZRTouchEvent;
 
 class P001LensDialog : public engine::Ref {
  public:
