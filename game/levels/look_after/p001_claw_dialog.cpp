@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "app/common.h"
-#include "app/game_application.h"
+#include "app/screen_scale.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/base/rect.h"
+#include "engine/base/weakly.h"
 #include "framework/layout/zr_layer_json.h"
 #include "framework/utils/zr_utils.h"
 #include "game/levels/look_after/p001_look_after.h"
@@ -23,14 +24,11 @@ bool P001ClawDialog::build(P001_LookAfter* level) {
   level_ = level;
   ToolDialog::Options options;
   options.scale = TO_SCALE_HEIGHT;
-  engine::WeakRef<P001_LookAfter> weakLevel(level);
   // The back key closes the dialog: the clipper comes back and a claw can be touched again.
-  if (!dialog_.open(level, P001_LookAfter::kClawDialogFile, options, [weakLevel] {
-        if (P001_LookAfter* held = weakLevel.get()) held->onClawDialogDone(false);
-      }))
+  if (!dialog_.open(level, P001_LookAfter::kClawDialogFile, options,
+                    engine::weakly(level, &P001_LookAfter::onClawDialogDone, false)))
     return false;
   ZRLayerJson* layout = dialog_.getLayout();
-  engine::WeakRef<P001ClawDialog> self(this);
 
   clipper_ = layout->getSubSprite(kClipperNode);
   if (clipper_ != nullptr) {
@@ -42,17 +40,9 @@ bool P001ClawDialog::build(P001_LookAfter* level) {
         engine::MoveTo::create(kClipperEntranceSeconds, clipper_->getSavedPosition())));
     clipper_->noClickMoveEffect();
     clipper_->setRelativeMove(true);
-    clipper_->setOnTouchAble([self](engine::Node* node, ZRTouchEvent* event) {
-      P001ClawDialog* dialog = self.get();
-      return dialog != nullptr && dialog->onClipperTouchAble(node, event);
-    });
-    clipper_->setOnWillMoveTo([self](engine::Node* node, ZRTouchEvent* event) {
-      P001ClawDialog* dialog = self.get();
-      return dialog != nullptr && dialog->onClipperWillMoveTo(node, event);
-    });
-    clipper_->setOnMoveEnded([self](engine::Node* node, ZRTouchEvent* event) {
-      if (P001ClawDialog* dialog = self.get()) dialog->onClipperMoveEnd(node, event);
-    });
+    clipper_->setOnTouchAble(engine::weakly(this, &P001ClawDialog::onClipperTouchAble));
+    clipper_->setOnWillMoveTo(engine::weakly(this, &P001ClawDialog::onClipperWillMoveTo));
+    clipper_->setOnMoveEnded(engine::weakly(this, &P001ClawDialog::onClipperMoveEnd));
   } else {
     engine::logError("%s: %s \"%s\" %s %s", "P001ClawDialog", "no node", kClipperNode, "in",
                      P001_LookAfter::kClawDialogFile);
@@ -73,9 +63,7 @@ bool P001ClawDialog::build(P001_LookAfter* level) {
   }
   if (claws_.empty() || clipper_ == nullptr) {
     // Nothing can be cut: the claws count as done in the next frame.
-    level->runAfter(0.0f, [self] {
-      if (P001ClawDialog* dialog = self.get()) dialog->onClawFallen();
-    });
+    level->runAfter(0.0f, engine::weakly(this, &P001ClawDialog::onClawFallen));
   }
   return true;
 }
@@ -100,15 +88,13 @@ bool P001ClawDialog::onClipperWillMoveTo(engine::Node* node, ZRTouchEvent* event
 void P001ClawDialog::cutClaw(ZRSprite* claw) {
   engine::RefPtr<P001ClawDialog> keep(this);
   engine::RefPtr<ZRSprite> held(claw);
-  engine::WeakRef<P001ClawDialog> self(this);
   claw->stopAllActions();
   claw->runAction(engine::Sequence::create(
       engine::DelayTime::create(kClawFallDelay),
       engine::Spawn::create(engine::MoveBy::create(kClawFallSeconds, {0.0f, -kClawFall}),
                             engine::FadeTo::create(kClawFallSeconds, 0)),
-      engine::DelayTime::create(kClawGoneSeconds), engine::CallFunc::create([self] {
-        if (P001ClawDialog* dialog = self.get()) dialog->onClawFallen();
-      })));
+      engine::DelayTime::create(kClawGoneSeconds),
+      engine::CallFunc::create(engine::weakly(this, &P001ClawDialog::onClawFallen))));
 
   ZRSprite* clipper = clipper_.get();
   // The snips run on the clipper itself, so it outlives them.

@@ -4,9 +4,10 @@
 #include <algorithm>
 
 #include "app/common.h"
-#include "app/game_application.h"
+#include "app/screen_scale.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "framework/layout/zr_layer_json.h"
 #include "framework/skeleton/zr_skeleton_animation.h"
 #include "framework/utils/zr_utils.h"
@@ -23,11 +24,9 @@ bool P001LensDialog::build(P001_LookAfter* level) {
   level_ = level;
   ToolDialog::Options options;
   options.scale = TO_SCALE_HEIGHT;
-  engine::WeakRef<P001_LookAfter> weakLevel(level);
   // The back key closes the dialog: the lens comes back and the spot can be found again.
-  if (!dialog_.open(level, P001_LookAfter::kLensDialogFile, options, [weakLevel] {
-        if (P001_LookAfter* held = weakLevel.get()) held->onLensDialogDone(false);
-      }))
+  if (!dialog_.open(level, P001_LookAfter::kLensDialogFile, options,
+                    engine::weakly(level, &P001_LookAfter::onLensDialogDone, false)))
     return false;
   ZRLayerJson* layout = dialog_.getLayout();
 
@@ -50,7 +49,6 @@ bool P001LensDialog::build(P001_LookAfter* level) {
   }
   freeSpots_ = spots_;
 
-  engine::WeakRef<P001LensDialog> self(this);
   for (int i = 1; i <= kBugCount; ++i) {
     ZRSprite* bug = layout->getSubSprite(ZRUtils::stringAddInt(kSpotPrefix, i, 0));
     if (bug == nullptr) continue;
@@ -58,10 +56,10 @@ bool P001LensDialog::build(P001_LookAfter* level) {
     bug->noClickMoveEffect();
     bug->setOpacity(255);
     bug->saveCurrentOpacity();
-    bug->setOnClick([self](engine::Node* node, ZRTouchEvent* event) {
-      if (P001LensDialog* dialog = self.get())
-        dialog->onBugTapped(dynamic_cast<ZRSprite*>(node), event);
-    });
+    bug->setOnClick(
+        engine::weakly(this, [](P001LensDialog* dialog, engine::Node* node, ZRTouchEvent* event) {
+          dialog->onBugTapped(dynamic_cast<ZRSprite*>(node), event);
+        }));
     LiveBug live{bug, bug->getPosition()};
     if (!freeSpots_.empty()) {
       live.spot = takeFreeSpot();
@@ -75,9 +73,8 @@ bool P001LensDialog::build(P001_LookAfter* level) {
     // A dialog without bugs has nothing to do: it is done in the next frame.
     engine::logWarning("%s: %s %s", "P001LensDialog", "no bugs in",
                        P001_LookAfter::kLensDialogFile);
-    level->runAfter(0.0f, [self] {
-      if (P001LensDialog* dialog = self.get()) dialog->onBugGone(nullptr);
-    });
+    level->runAfter(
+        0.0f, engine::weakly(this, [](P001LensDialog* dialog) { dialog->onBugGone(nullptr); }));
   }
   return true;
 }
@@ -168,13 +165,11 @@ void P001LensDialog::dealBug(ZRSprite* bug) {
   if (engine::Node* worm = bug->getChildByTag(kWormTag)) worm->setVisible(false);
   Common::sound.play(kSoundSquash);
   bug->stopActionByTag(kHopActionTag);
-  engine::WeakRef<P001LensDialog> self(this);
-  engine::RefPtr<ZRSprite> held(bug);
   bug->runAction(engine::Sequence::create(
       engine::FadeOut::create(kSquashFadeSeconds), engine::DelayTime::create(kSquashGoneSeconds),
-      engine::Hide::create(), engine::CallFunc::create([self, held] {
-        if (P001LensDialog* dialog = self.get()) dialog->onBugGone(held.get());
-      }),
+      engine::Hide::create(),
+      engine::CallFunc::create(
+          engine::weakly(this, &P001LensDialog::onBugGone, engine::RefPtr<ZRSprite>(bug))),
       engine::RemoveSelf::create(true)));
 }
 

@@ -6,12 +6,12 @@
 #include <algorithm>
 
 #include "app/common.h"
-#include "app/game_application.h"
 #include "app/game_data_manager.h"
 #include "app/game_number.h"
 #include "app/loading.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene/scene.h"
 #include "framework/layout/zr_layer_json.h"
@@ -124,18 +124,14 @@ void P001_LookAfter::initSkeletonAnimation() {
   dog->noClickMoveEffect();
   // A tap only plays an animation: it must not keep the touch from the level's guide arrow.
   dog->setTouchSwallowsTouches(false);
-  engine::WeakRef<P001_LookAfter> self(this);
-  dog->setCompleteListener([self](engine::skeleton::TrackEntry* entry, int loopCount) {
-    P001_LookAfter* level = self.get();
-    if (level != nullptr && entry != nullptr)
-      level->onAnimationCompleted(entry->getTrackIndex(), loopCount);
-  });
+  dog->setCompleteListener(engine::weakly(
+      this, [](P001_LookAfter* level, engine::skeleton::TrackEntry* entry, int loopCount) {
+        if (entry != nullptr) level->onAnimationCompleted(entry->getTrackIndex(), loopCount);
+      }));
   dog->setEventListener([](engine::skeleton::TrackEntry*, const engine::skeleton::Event& event) {
     if (event.getName() == kEventBark) Common::sound.play("General:dog_happy");
   });
-  dog->setOnClick([self](engine::Node*, ZRTouchEvent*) {
-    if (P001_LookAfter* level = self.get()) level->onDogTapped();
-  });
+  dog->setOnClick(engine::weakly(this, &P001_LookAfter::onDogTapped));
 }
 
 void P001_LookAfter::onDogTapped() {
@@ -211,15 +207,13 @@ void P001_LookAfter::initTools() {
     beside->addChild(dogFoodProp_.get(), kZOrderDogFoodProp);
     dogFoodProp_->setName(kNameFoodPouring);
     dogFoodProp_->setVisible(false);
-    engine::WeakRef<P001_LookAfter> self(this);
-    dogFoodProp_->setCompleteListener([self](engine::skeleton::TrackEntry* entry, int) {
-      P001_LookAfter* level = self.get();
-      if (level == nullptr || entry == nullptr || entry->getAnimation() == nullptr) return;
-      const std::string& name = entry->getAnimation()->getName();
-      if (name == kAniFoodPour) level->onFoodPoured();
-      if (name == kAniFoodEaten && level->dogFoodProp_ != nullptr)
-        level->dogFoodProp_->setVisible(false);
-    });
+    dogFoodProp_->setCompleteListener(
+        engine::weakly(this, [](P001_LookAfter* level, engine::skeleton::TrackEntry* entry, int) {
+          if (entry == nullptr || entry->getAnimation() == nullptr) return;
+          const std::string& name = entry->getAnimation()->getName();
+          if (name == kAniFoodPour) level->onFoodPoured();
+          if (name == kAniFoodEaten) level->dogFoodProp_->setVisible(false);
+        }));
   }
 
   // 3. The shaver and its buzz.
@@ -268,12 +262,12 @@ void P001_LookAfter::initTools() {
     radioAnimation_->setVisible(false);
     radioAnimation_->setName(kNameRadioPlaying);
     root->addChild(radioAnimation_.get(), kZOrderToolAtRest);
-    engine::WeakRef<P001_LookAfter> self(this);
-    radioAnimation_->setCompleteListener([self](engine::skeleton::TrackEntry* entry, int) {
-      P001_LookAfter* level = self.get();
-      if (level == nullptr || entry == nullptr || entry->getAnimation() == nullptr) return;
-      if (entry->getAnimation()->getName() == kAniRadio) level->onRadioFinished();
-    });
+    radioAnimation_->setCompleteListener(
+        engine::weakly(this, [](P001_LookAfter* level, engine::skeleton::TrackEntry* entry, int) {
+          if (entry != nullptr && entry->getAnimation() != nullptr &&
+              entry->getAnimation()->getName() == kAniRadio)
+            level->onRadioFinished();
+        }));
   }
 
   // 8. The claw clipper and the two claw anchors.
@@ -292,11 +286,7 @@ void P001_LookAfter::initTools() {
   basket_ = makeTool(kNodeBasket, kTagFruit, kRecordFruit);
   if (basket_ != nullptr) {
     basket_->noClickMoveEffect();
-    engine::WeakRef<P001_LookAfter> self(this);
-    basket_->setOnTouchAble([self](engine::Node* node, ZRTouchEvent* event) {
-      P001_LookAfter* level = self.get();
-      return level != nullptr && level->onFruitbasketClick(node, event);
-    });
+    basket_->setOnTouchAble(engine::weakly(this, &P001_LookAfter::onFruitbasketClick));
     basket_->setOnWillMoveTo([](engine::Node*, ZRTouchEvent*) { return false; });
   }
 

@@ -299,7 +299,8 @@ class P001_LookAfter : public PBase {
 
   // ---- helpers ----
 
-  /// `callback` after `seconds` of game time, on this level (stopped with it).
+  /// `callback` after `seconds` of game time, on this level: it stops with the level, so it may
+  /// capture `this`.
   void runAfter(float seconds, std::function<void()> callback);
   /// The node's position in the layout root's space.
   engine::Vec2 inLayout(const engine::Vec2& world) const;
@@ -310,6 +311,8 @@ class P001_LookAfter : public PBase {
   /// Shuts the fruit tray: slides off the right edge in `seconds` (after `delay`), clipped,
   /// disabled.
   void closeFruitTray(float seconds, float delay = 0.0f);
+  /// The tray has slid in: unclipped, enabled, its fruits made tools.
+  void onFruitTrayOpened();
   /// Moves the dog food back (after a delay) to its rest place.
   void calmDogFood(float delay, float seconds);
   /// A tool picked from the lens or claw dialog's end: visible, plain, movable, at rest.

@@ -3,7 +3,7 @@
 // bugs of the bug spots, which are drawn nowhere else.
 #include "game/levels/look_after/p001_look_after.h"
 
-#include "app/game_application.h"
+#include "app/screen_scale.h"
 #include "engine/base/log.h"
 #include "engine/render/blend_func.h"
 #include "engine/render/render_texture.h"
@@ -44,6 +44,7 @@ void P001_LookAfter::initRenderModel() {
 void P001_LookAfter::beginVisitModel() {
   if (magnifier_ == nullptr) return;
   magnifier_->setVisible(true);
+  // Scheduled on this level: it never outlives it.
   schedule([this](float dt) { visitModel(dt); }, kMagnifierInterval, kVisitModelKey);
 }
 

@@ -6,6 +6,7 @@
 #include "app/common.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "framework/layout/zr_layer_json.h"
 #include "framework/utils/zr_utils.h"
 #include "game/levels/look_after/p001_claw_dialog.h"
@@ -113,10 +114,7 @@ void P001_LookAfter::dealRadio(ZRSprite* radio) {
   radioAnimation_->playAnimation(kAniRadio, false, 0);
   radioAnimation_->setTimeScale(0.0f);
   radioAnimation_->noClickMoveEffect();
-  engine::WeakRef<P001_LookAfter> self(this);
-  radioAnimation_->setOnClick([self](engine::Node*, ZRTouchEvent*) {
-    if (P001_LookAfter* level = self.get()) level->onRadioTapped();
-  });
+  radioAnimation_->setOnClick(engine::weakly(this, &P001_LookAfter::onRadioTapped));
 }
 
 void P001_LookAfter::onRadioTapped() {
@@ -150,6 +148,7 @@ void P001_LookAfter::onRadioFinished() {
 }
 
 void P001_LookAfter::startArrowTip() {
+  // Scheduled on this level: it never outlives it.
   scheduleOnce([this](float dt) { tipShowing(dt); }, kArrowTipDelay, kArrowTipKey);
 }
 
@@ -188,25 +187,23 @@ bool P001_LookAfter::onFruitbasketClick(engine::Node* node, ZRTouchEvent* event)
   Common::sound.play("Common:button2");
   fruitTray_->setEnabled(false, true);
   fruitTray_->stopAllActions();
-  engine::WeakRef<P001_LookAfter> self(this);
   fruitTray_->runAction(engine::Sequence::create(
       engine::MoveTo::create(kTrayOpenSeconds, fruitTray_->getSavedPosition()),
-      engine::CallFunc::create([self] {
-        P001_LookAfter* level = self.get();
-        if (level == nullptr) return;
-        if (level->fruitClip_ != nullptr) level->fruitClip_->setClipEnabled(false);
-        level->fruitTray_->setEnabled(true, true);
-        level->isFruitTrayOpen_ = true;
-        for (int i = 1; i <= kFruitCount; ++i) {
-          ZRSprite* fruit =
-              level->sceneJson_->getSubSprite(ZRUtils::stringAddInt(kFruitPrefix, i, 0));
-          if (fruit == nullptr) continue;
-          fruit->setUserTag(static_cast<float>(kTagFruit));
-          fruit->setUserString(kRecordFruit);
-          level->addListener(fruit);
-        }
-      })));
+      engine::CallFunc::create(engine::weakly(this, &P001_LookAfter::onFruitTrayOpened))));
   return true;
+}
+
+void P001_LookAfter::onFruitTrayOpened() {
+  if (fruitClip_ != nullptr) fruitClip_->setClipEnabled(false);
+  fruitTray_->setEnabled(true, true);
+  isFruitTrayOpen_ = true;
+  for (int i = 1; i <= kFruitCount; ++i) {
+    ZRSprite* fruit = sceneJson_->getSubSprite(ZRUtils::stringAddInt(kFruitPrefix, i, 0));
+    if (fruit == nullptr) continue;
+    fruit->setUserTag(static_cast<float>(kTagFruit));
+    fruit->setUserString(kRecordFruit);
+    addListener(fruit);
+  }
 }
 
 void P001_LookAfter::closeFruitTray(float seconds, float delay) {

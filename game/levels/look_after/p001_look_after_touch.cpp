@@ -306,6 +306,7 @@ bool P001_LookAfter::isDogIdleTimerOn() const {
 void P001_LookAfter::starPlayDogAnimation() {
   // Restarted: the next idle special comes a whole interval after the last task.
   unschedule(kDogIdleKey);
+  // Scheduled on this level: it never outlives it.
   schedule([this](float dt) { playDogAnimation(dt); }, kDogIdleInterval, kDogIdleKey);
 }
 
