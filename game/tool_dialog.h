@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/screen_scale.h"
 #include "components/gv_modal_dialog.h"
 #include "engine/base/weak_ref.h"
 #include "framework/layout/zr_layer_json.h"
@@ -21,8 +22,8 @@ class ToolDialog {
   static constexpr int kZOrder = 1001;
 
   struct Options {
-    /// The layout's scale (the levels use the global height scale).
-    float scale = 1.0f;
+    /// The layout's scale: the global height scale unless said otherwise.
+    float scale = TO_SCALE_HEIGHT;
     /// GVModalDialog's show and close animation.
     int animationType = 2;
     /// Played when the dialog shows, and when finish() closes it.

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "app/common.h"
-#include "app/screen_scale.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/base/rect.h"
@@ -22,10 +21,8 @@ engine::RefPtr<P001ClawDialog> P001ClawDialog::open(P001_LookAfter* level) {
 bool P001ClawDialog::build(P001_LookAfter* level) {
   if (level == nullptr) return false;
   level_ = level;
-  ToolDialog::Options options;
-  options.scale = TO_SCALE_HEIGHT;
   // The back key closes the dialog: the clipper comes back and a claw can be touched again.
-  if (!dialog_.open(level, P001_LookAfter::kClawDialogFile, options,
+  if (!dialog_.open(level, P001_LookAfter::kClawDialogFile, {},
                     engine::weakly(level, &P001_LookAfter::onClawDialogDone, false)))
     return false;
   ZRLayerJson* layout = dialog_.getLayout();

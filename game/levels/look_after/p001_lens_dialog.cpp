@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "app/common.h"
-#include "app/screen_scale.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/base/weakly.h"
@@ -22,10 +21,8 @@ engine::RefPtr<P001LensDialog> P001LensDialog::open(P001_LookAfter* level) {
 bool P001LensDialog::build(P001_LookAfter* level) {
   if (level == nullptr) return false;
   level_ = level;
-  ToolDialog::Options options;
-  options.scale = TO_SCALE_HEIGHT;
   // The back key closes the dialog: the lens comes back and the spot can be found again.
-  if (!dialog_.open(level, P001_LookAfter::kLensDialogFile, options,
+  if (!dialog_.open(level, P001_LookAfter::kLensDialogFile, {},
                     engine::weakly(level, &P001_LookAfter::onLensDialogDone, false)))
     return false;
   ZRLayerJson* layout = dialog_.getLayout();
