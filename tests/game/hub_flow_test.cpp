@@ -44,8 +44,8 @@ using game_testing::near;
 using game_testing::pixelAt;
 using game_testing::PlayerRun;
 
+/// The frame width of the player runs (game_testing::PlayerRun).
 constexpr int kWidth = 682;
-constexpr int kHeight = 384;
 
 /// The first level, standing in for the real one: a plain green room that finishes (hearts,
 /// result card) as soon as its introduction is dismissed.
