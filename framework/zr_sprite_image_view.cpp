@@ -62,6 +62,14 @@ bool ZRSpriteImageView::replaceScale9Sprite(const std::string& file, const engin
   return true;
 }
 
+bool ZRSpriteImageView::replaceScale9SpriteNamed(const std::string& name) {
+  if (!fromSpriteFrame_) return replaceScale9Sprite(name, engine::Rect::zero(), true);
+  engine::Scale9Sprite* sprite = engine::Scale9Sprite::createWithSpriteFrameName(name, capInsets_);
+  if (sprite == nullptr) return false;
+  installScale9Sprite(sprite);
+  return true;
+}
+
 bool ZRSpriteImageView::initWithFile(const std::string& file, bool premultipliedAlpha) {
   return initWithFile(file, engine::Rect::zero(), premultipliedAlpha);
 }
@@ -71,6 +79,17 @@ bool ZRSpriteImageView::initWithFile(const std::string& file, const engine::Rect
   if (!init()) return false;
   if (!replaceScale9Sprite(file, rect, premultipliedAlpha)) return false;
   loadTextureAfter(file);
+  return true;
+}
+
+bool ZRSpriteImageView::initWithSpriteFrame(engine::SpriteFrame* frame) {
+  if (!init()) return false;
+  engine::Scale9Sprite* sprite = engine::Scale9Sprite::createWithSpriteFrame(frame, capInsets_);
+  if (sprite == nullptr) return false;  // logged by the nine-slice sprite
+  installScale9Sprite(sprite);
+  fromSpriteFrame_ = true;
+  // initWithSpriteFrameName set the file name to the frame's name.
+  loadTextureAfter(fileName_);
   return true;
 }
 
@@ -106,7 +125,7 @@ void ZRSpriteImageView::loadSpriteTexture(bool) {
   }
   // A picture that cannot be loaded leaves the current one (the cache named the reason).
   const std::string file = fileName_;
-  if (!replaceScale9Sprite(file, engine::Rect::zero(), true)) return;
+  if (!replaceScale9SpriteNamed(file)) return;
   loadTextureAfter(file);
 }
 
@@ -171,10 +190,11 @@ ZRBase* ZRSpriteImageView::clone(bool copyTouch, bool copyPlainChildren) {
   copy->capInsets_ = capInsets_;
   copy->scale9Enabled_ = scale9Enabled_;
   copy->scale9_->setScale9Enabled(scale9Enabled_);
+  copy->fromSpriteFrame_ = fromSpriteFrame_;
   if (fileName_.empty()) {
     copy->setContentSize(keptContentSize_);
   } else if (loaded_) {
-    if (copy->replaceScale9Sprite(fileName_, engine::Rect::zero(), true)) {
+    if (copy->replaceScale9SpriteNamed(fileName_)) {
       copy->keptContentSize_ = keptContentSize_;
       copy->loadTextureAfter(fileName_);
       if (!keepContentSize_) copy->setContentSize(keptContentSize_);

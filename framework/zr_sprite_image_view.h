@@ -24,6 +24,9 @@ class ZRSpriteImageView : public ZRSprite {
   /// `rect`: the part of the file, texture pixels.
   bool initWithFile(const std::string& file, const engine::Rect& rect,
                     bool premultipliedAlpha) override;
+  /// A frame of a sprite-frame sheet into the nine-slice sprite; later pictures (pressed,
+  /// disabled, a late load, a clone) are then frame names too. False for a null frame.
+  bool initWithSpriteFrame(engine::SpriteFrame* frame) override;
   /// After a picture went into the nine-slice sprite: marks it loaded under `file`, takes its
   /// size (or applies the kept size) and resets the nine-slice sprite's colour and opacity.
   virtual void loadTextureAfter(const std::string& file);
@@ -76,6 +79,10 @@ class ZRSpriteImageView : public ZRSprite {
   /// false (logged by the texture cache) when it cannot be loaded, leaving the old one.
   bool replaceScale9Sprite(const std::string& file, const engine::Rect& rect,
                            bool premultipliedAlpha);
+  /// The picture a name stands for (a sprite frame's when the view shows frames, otherwise a
+  /// whole file) in place of the current nine-slice sprite; false (logged by the cache) when it
+  /// cannot be had, leaving the old one.
+  bool replaceScale9SpriteNamed(const std::string& name);
   /// Installs a nine-slice sprite under the protected node with the view's settings.
   void installScale9Sprite(engine::Scale9Sprite* sprite);
 

@@ -341,13 +341,7 @@ void ZRLayerJson1x::applyButtonOptions(const ZRJson* options, Node* node) {
   if (button == nullptr) return;
   std::string normal = pathOf(options, "normalData");
   if (!normal.empty()) {
-    if (spriteFrameMode_) {
-      engine::logWarningOnce("layout-frame-button",
-                             "layout %s: buttons cannot show sprite frames; \"%s\" stays empty",
-                             jsonFileName_.c_str(), normal.c_str());
-    } else {
-      button->initWithFile(normal, true);
-    }
+    loadPicture(button, normal);
     button->setNormalFileName(normal);
   }
   std::string pressed = pathOf(options, "pressedData");

@@ -11,6 +11,7 @@
 #include "framework/layout/preload_json_resource_info.h"
 #include "framework/zr_button.h"
 #include "framework/zr_sprite.h"
+#include "framework/zr_sprite_image_view.h"
 #include "tests/framework/layout/layout_test_support.h"
 
 using engine::Node;
@@ -173,7 +174,11 @@ TEST_F(ZRLayerJson1xTest, SheetsSwitchPicturesToSpriteFrames) {
             "<key>frames</key><dict><key>dot.png</key><dict>"
             "<key>frame</key><string>{{8,0},{8,4}}</string><key>offset</key><string>{0,0}</string>"
             "<key>rotated</key><false/><key>sourceColorRect</key><string>{{0,0},{8,4}}</string>"
-            "<key>sourceSize</key><string>{8,4}</string></dict></dict>"
+            "<key>sourceSize</key><string>{8,4}</string></dict>"
+            "<key>ring.png</key><dict>"
+            "<key>frame</key><string>{{0,8},{6,6}}</string><key>offset</key><string>{0,0}</string>"
+            "<key>rotated</key><false/><key>sourceColorRect</key><string>{{0,0},{6,6}}</string>"
+            "<key>sourceSize</key><string>{6,6}</string></dict></dict>"
             "<key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>");
   writePng("sheet/frames.png", 16, 16);
   std::string file =
@@ -181,7 +186,10 @@ TEST_F(ZRLayerJson1xTest, SheetsSwitchPicturesToSpriteFrames) {
                 R"({"textures": ["frames.plist"], "texturesPng": ["frames.png"], "widgetTree": {
           "classname": "Panel", "options": {}, "children": [
             {"classname": "ImageView", "options": {"name": "dot",
-             "fileNameData": {"path": "dot.png"}}, "children": []}]}})");
+             "fileNameData": {"path": "dot.png"}}, "children": []},
+            {"classname": "Button", "options": {"name": "btn_dot",
+             "normalData": {"path": "dot.png"}, "pressedData": {"path": "ring.png"}},
+             "children": []}]}})");
   RefPtr<ZRLayerJson1x> sheet = ZRLayerJson1x::create(file);
   ASSERT_NE(sheet, nullptr);
   EXPECT_TRUE(sheet->isSpriteFrameMode());
@@ -189,6 +197,21 @@ TEST_F(ZRLayerJson1xTest, SheetsSwitchPicturesToSpriteFrames) {
   ASSERT_NE(dot, nullptr);
   EXPECT_TRUE(dot->isFromSpriteFrame());
   EXPECT_EQ(dot->getTextureRect(), (engine::Rect{8, 0, 8, 4}));
+
+  // A button shows its frames too: the normal one, the pressed one while touched, then back.
+  ZRButton* button = sheet->getSubButton("btn_dot");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->getContentSize(), (engine::Size{8, 4}));
+  EXPECT_EQ(button->getScale9Sprite()->getTextureRect(), (engine::Rect{8, 0, 8, 4}));
+  EXPECT_EQ(button->getNormalFileName(), "dot.png");
+  button->setIsSelected(true);
+  EXPECT_EQ(button->getScale9Sprite()->getTextureRect(), (engine::Rect{0, 8, 6, 6}));
+  button->setIsSelected(false);
+  EXPECT_EQ(button->getScale9Sprite()->getTextureRect(), (engine::Rect{8, 0, 8, 4}));
+  // A copy keeps taking its picture from the sheet.
+  auto* copied = dynamic_cast<ZRSpriteImageView*>(button->clone(false, false));
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->getScale9Sprite()->getTextureRect(), (engine::Rect{8, 0, 8, 4}));
 
   // Arrays of different lengths are ignored.
   std::string uneven = writeFile(
