@@ -71,6 +71,22 @@ engine::BlendFunc blendOf(const ZRJson* json, const char* key) {
           static_cast<uint32_t>(std::max(0, b->getInt("Dst", 771)))};
 }
 
+/// A text label's "HorizontalAlignmentType": left when missing, the named side for
+/// "HT_Left", "HT_Center" and "HT_Right", right for any other value.
+engine::TextHAlignment horizontalAlignmentOf(const ZRJson* value) {
+  if (value == nullptr || value->text() == "HT_Left") return engine::TextHAlignment::Left;
+  if (value->text() == "HT_Center") return engine::TextHAlignment::Center;
+  return engine::TextHAlignment::Right;
+}
+
+/// A text label's "VerticalAlignmentType": top when missing, the named side for "VT_Top",
+/// "VT_Center" and "VT_Bottom", bottom for any other value.
+engine::TextVAlignment verticalAlignmentOf(const ZRJson* value) {
+  if (value == nullptr || value->text() == "VT_Top") return engine::TextVAlignment::Top;
+  if (value->text() == "VT_Center") return engine::TextVAlignment::Center;
+  return engine::TextVAlignment::Bottom;
+}
+
 /// Kinds whose file entries may be marked editor-only or layout-only.
 bool hasSpriteOptions(int kind) {
   return kind == kJsonNodeSprite || kind == kJsonNodeImageView || kind == kJsonNodeButton ||
@@ -487,19 +503,8 @@ void ZRLayerJson2x::readJsonNodeOptionsLabel(const ZRJson* json, Node* node) {
   if (json->getBool("IsCustomSize", false) && sizeOf(json, "Size", &size)) {
     label->setDimensions(size.width, size.height);
   }
-  const ZRJson* h = json->get("HorizontalAlignmentType");
-  const ZRJson* v = json->get("VerticalAlignmentType");
-  engine::TextHAlignment hAlignment = engine::TextHAlignment::Left;
-  if (h != nullptr) {
-    hAlignment =
-        h->text() == "HT_Center" ? engine::TextHAlignment::Center : engine::TextHAlignment::Right;
-  }
-  engine::TextVAlignment vAlignment = engine::TextVAlignment::Top;
-  if (v != nullptr) {
-    vAlignment =
-        v->text() == "VT_Center" ? engine::TextVAlignment::Center : engine::TextVAlignment::Bottom;
-  }
-  label->setAlignment(hAlignment, vAlignment);
+  label->setAlignment(horizontalAlignmentOf(json->get("HorizontalAlignmentType")),
+                      verticalAlignmentOf(json->get("VerticalAlignmentType")));
   const float fontSize = static_cast<float>(std::max(1, json->getInt("FontSize", 14)));
   std::string font = filePathOf(json, "FontResource");
   if (!font.empty()) {

@@ -142,6 +142,36 @@ TEST_F(ZRLayerJson2xTest, GeneralOptionsTwoDecimalValuesAndDefaults) {
   EXPECT_FLOAT_EQ(label->getSystemFontSize(), 20.0f);
 }
 
+TEST_F(ZRLayerJson2xTest, TextAlignmentsAreReadByTheirNames) {
+  using H = engine::TextHAlignment;
+  using V = engine::TextVAlignment;
+  const struct {
+    const char* options;
+    H horizontal;
+    V vertical;
+  } cases[] = {
+      {"", H::Left, V::Top},
+      {R"("HorizontalAlignmentType": "HT_Left", "VerticalAlignmentType": "VT_Top")", H::Left,
+       V::Top},
+      {R"("HorizontalAlignmentType": "HT_Center", "VerticalAlignmentType": "VT_Center")", H::Center,
+       V::Center},
+      {R"("HorizontalAlignmentType": "HT_Right", "VerticalAlignmentType": "VT_Bottom")", H::Right,
+       V::Bottom},
+  };
+  for (const auto& c : cases) {
+    std::string options = *c.options != '\0' ? std::string(", ") + c.options : "";
+    std::string file = writeFile(
+        "align.json", v2File(R"([{"ctype": "TextObjectData", "Name": "label_a", "LabelText": "a")" +
+                             options + "}]"));
+    RefPtr<ZRLayerJson2x> layout = ZRLayerJson2x::create(file);
+    ASSERT_NE(layout, nullptr);
+    engine::Label* label = layout->getSubLabel("label_a");
+    ASSERT_NE(label, nullptr) << c.options;
+    EXPECT_EQ(label->getHorizontalAlignment(), c.horizontal) << c.options;
+    EXPECT_EQ(label->getVerticalAlignment(), c.vertical) << c.options;
+  }
+}
+
 TEST_F(ZRLayerJson2xTest, LayerBackgroundAndCallBackName) {
   auto* b = layer_->getSubLayer("layer_b");
   ASSERT_NE(b, nullptr);
