@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -77,6 +78,14 @@ ZRActionTimeline* ZRActionTimeline::create() {
 ZRActionTimeline* ZRActionTimeline::clone() const {
   ZRActionTimeline* copy = create();
   copyTimelineInto(copy);
+  // The copy's tracks are in this timeline's order; those made for a run are left out.
+  const auto& mine = getTimelines();
+  std::vector<Timeline*> runOnly;
+  for (size_t i = 0; i < mine.size(); ++i) {
+    if (isBoundCopy(mine[i].get())) runOnly.push_back(copy->getTimelines()[i].get());
+  }
+  for (Timeline* timeline : runOnly)
+    copy->removeTimeline(timeline);
   return copy;
 }
 
@@ -267,13 +276,56 @@ bool ZRActionTimeline::shouldBindInside(Node* node) const {
 }
 
 void ZRActionTimeline::bindTimelines(Node* root) {
+  if (binding_) return;  // a copy made below is being added
+  binding_ = true;
+  removeBoundCopies();
+  // Held: adding copies changes the list of tracks.
+  std::vector<engine::RefPtr<Timeline>> tracks(getTimelines().begin(), getTimelines().end());
   Node* target = animationTarget_.get();
-  if (target == nullptr) {
-    ActionTimeline::bindTimelines(root);
+  if (target != nullptr) {
+    for (const auto& timeline : tracks)
+      timeline->setNode(target);
+    binding_ = false;
     return;
   }
-  for (const auto& timeline : getTimelines())
-    timeline->setNode(target);
+  std::unordered_map<int, std::vector<engine::RefPtr<Node>>> nodesByTag;
+  for (const auto& timeline : tracks)
+    nodesByTag.try_emplace(timeline->getActionTag());
+  walkBindable(root, [this, &nodesByTag](Node* node) {
+    std::optional<int> tag = actionTagOf(node);
+    if (!tag) return;
+    auto it = nodesByTag.find(*tag);
+    if (it != nodesByTag.end()) it->second.emplace_back(node);
+  });
+  for (const auto& timeline : tracks) {
+    const auto& nodes = nodesByTag[timeline->getActionTag()];
+    timeline->setNode(nodes.empty() ? nullptr : nodes.front().get());
+    for (size_t i = 1; i < nodes.size(); ++i) {
+      engine::RefPtr<Timeline> copy(timeline->clone());
+      copy->setNode(nodes[i].get());
+      boundCopies_.push_back(copy);
+      addTimeline(copy.get());
+    }
+  }
+  binding_ = false;
+}
+
+void ZRActionTimeline::stop() {
+  ActionTimeline::stop();
+  removeBoundCopies();
+}
+
+void ZRActionTimeline::removeBoundCopies() {
+  std::vector<engine::RefPtr<Timeline>> copies = std::move(boundCopies_);
+  boundCopies_.clear();
+  for (const auto& copy : copies)
+    removeTimeline(copy.get());
+}
+
+bool ZRActionTimeline::isBoundCopy(const Timeline* timeline) const {
+  return std::any_of(
+      boundCopies_.begin(), boundCopies_.end(),
+      [timeline](const engine::RefPtr<Timeline>& copy) { return copy.get() == timeline; });
 }
 
 void ZRActionTimeline::gotoFrame(Node* node) {

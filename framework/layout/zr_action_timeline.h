@@ -5,7 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/base/ref_ptr.h"
 #include "engine/base/vec2.h"
 #include "engine/base/weak_ref.h"
 #include "engine/timeline/action_timeline.h"
@@ -45,7 +47,8 @@ class ZRActionTimeline : public engine::timeline::ActionTimeline {
 
   // ---- the action ----
 
-  /// Same duration, speed, tracks (with their keys) and named ranges; not the target.
+  /// Same duration, speed, tracks (with their keys) and named ranges; not the target, and not
+  /// the tracks made for the later nodes of an action tag (see bindTimelines).
   ZRActionTimeline* clone() const override;
   /// A looping timeline never ends; another ends once the head reaches its end frame, so that
   /// it can be placed in a sequence.
@@ -57,6 +60,8 @@ class ZRActionTimeline : public engine::timeline::ActionTimeline {
   /// Binds the tracks under `node` and shows frame 0, paused (the values of frame 0 are set on
   /// the bound nodes); the timeline is left unbound afterwards.
   void gotoFrame(engine::Node* node);
+  /// Unbinds, and lets go of the tracks made for the later nodes of an action tag.
+  void stop() override;
   /// Stops every action of the framework nodes under `root` whose action tag has tracks here
   /// (the walk of binding).
   void stopAllNodeAction(engine::Node* root);
@@ -79,6 +84,9 @@ class ZRActionTimeline : public engine::timeline::ActionTimeline {
  protected:
   ZRActionTimeline() = default;
 
+  /// Every framework node under `root` with a track's action tag takes that track (the walk
+  /// of stopAllNodeAction): the first one the track itself, each later one a copy of it made
+  /// for this run. With an animation target, every track goes to the target.
   void bindTimelines(engine::Node* root) override;
   /// A framework node's non-zero animation action tag; nothing for plain nodes.
   std::optional<int> actionTagOf(engine::Node* node) const override;
@@ -86,5 +94,14 @@ class ZRActionTimeline : public engine::timeline::ActionTimeline {
   bool shouldBindInside(engine::Node* node) const override;
 
  private:
+  /// Removes the copies made by the last binding.
+  void removeBoundCopies();
+  bool isBoundCopy(const engine::timeline::Timeline* timeline) const;
+
   engine::WeakRef<engine::Node> animationTarget_;
+  /// The copies of tracks bound to the second and later nodes of an action tag; they are
+  /// tracks of this timeline until the next binding or stop.
+  std::vector<engine::RefPtr<engine::timeline::Timeline>> boundCopies_;
+  /// Set while binding: adding a copy asks for a binding again, which must not start over.
+  bool binding_ = false;
 };

@@ -215,6 +215,36 @@ TEST_F(ZRLayerJson2xTest, TracksBindOnlyToFrameworkNodesWithTheirActionTagOutsid
   EXPECT_EQ(layer_->getActionByTag(ZRLayerJson::kTimelineActionTag), nullptr);
 }
 
+TEST_F(ZRLayerJson2xTest, EveryFrameworkNodeWithATracksActionTagTakesIt) {
+  std::string file = writeFile(
+      "twins.json",
+      v2File(R"([{"ctype": "SpriteObjectData", "Name": "img_a", "ActionTag": 7},
+                 {"ctype": "LayerObjectData", "Name": "layer_box",
+                  "Children": [{"ctype": "SpriteObjectData", "Name": "img_b", "ActionTag": 7}]}])",
+             R"({"Duration": 60, "Timelines": [{"ActionTag": 7, "Property": "Position", "Frames": [
+                 {"FrameIndex": 0, "X": 0, "Y": 0}, {"FrameIndex": 60, "X": 60, "Y": 0}]}]})"));
+  RefPtr<ZRLayerJson2x> twins = show(ZRLayerJson2x::create(file));
+  ASSERT_NE(twins, nullptr);
+  for (int play = 0; play < 2; ++play) {
+    twins->getSubNode("img_a")->setPosition(5, 5);
+    twins->getSubNode("img_b")->setPosition(5, 5);
+    twins->playAnimation("");
+    stepFrames(30);
+    EXPECT_NEAR(twins->getSubNode("img_a")->getPositionX(), 30.0f, 0.6f) << play;
+    EXPECT_NEAR(twins->getSubNode("img_b")->getPositionX(), 30.0f, 0.6f) << play;
+    // The running copy holds one track per node; a copy of it holds the file's track only.
+    auto* running =
+        dynamic_cast<ZRActionTimeline*>(twins->getActionByTag(ZRLayerJson::kTimelineActionTag));
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->getTimelines().size(), 2u);
+    EXPECT_EQ(RefPtr<ZRActionTimeline>(running->clone())->getTimelines().size(), 1u);
+    stepFrames(31);
+    EXPECT_EQ(twins->getSubNode("img_a")->getPosition(), (Vec2{60, 0})) << play;
+    EXPECT_EQ(twins->getSubNode("img_b")->getPosition(), (Vec2{60, 0})) << play;
+  }
+  EXPECT_EQ(twins->getActionTimeline()->getTimelines().size(), 1u);
+}
+
 TEST_F(ZRLayerJson2xTest, RangeDurationsFollowSpeed) {
   EXPECT_FLOAT_EQ(layer_->getAnimationDuration("walk"), 1.0f);
   EXPECT_FLOAT_EQ(layer_->getAnimationDuration("half"), 0.5f);
