@@ -96,6 +96,8 @@ void GVModalDialog::show(int type) {
     return;
   }
   engine::RefPtr<GVModalDialog> keep(this);
+  // Shown again after the hide of a close and before its removal: the dialog stays.
+  stopAllActionsByTag(kTagCloseHide);
   animationType_ = type;
   shown_ = false;
   closing_ = false;
@@ -176,11 +178,15 @@ void GVModalDialog::close(int type) {
 }
 
 void GVModalDialog::doCloseHide() {
-  runAction(
-      engine::Sequence::create(engine::DelayTime::create(kHideDelay), engine::Hide::create()));
+  engine::Action* hide =
+      engine::Sequence::create(engine::DelayTime::create(kHideDelay), engine::Hide::create());
+  hide->setTag(kTagCloseHide);
+  runAction(hide);
   if (removeOnClose_) {
-    runAction(engine::Sequence::create(engine::DelayTime::create(kRemoveDelay),
-                                       engine::RemoveSelf::create(true)));
+    engine::Action* remove = engine::Sequence::create(engine::DelayTime::create(kRemoveDelay),
+                                                      engine::RemoveSelf::create(true));
+    remove->setTag(kTagCloseHide);
+    runAction(remove);
   }
 }
 

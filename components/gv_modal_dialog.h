@@ -36,6 +36,8 @@ class GVModalDialog : public ZRLayer {
   /// made for one showing).
   static constexpr float kHideDelay = 0.6f;
   static constexpr float kRemoveDelay = 0.7f;
+  /// Tag of the dialog's delayed hide and removal; showing again stops them.
+  static constexpr int kTagCloseHide = 3190;
 
   /// A hidden dialog around `content` (a framework node without a parent, or one that is
   /// taken from its parent); with `removeOnClose` it leaves its parent after closing. Null
@@ -91,7 +93,8 @@ class GVModalDialog : public ZRLayer {
 
   // ---- what subclasses override ----
 
-  /// Hides the dialog after kHideDelay (and removes it after kRemoveDelay when asked).
+  /// Hides the dialog after kHideDelay (and removes it after kRemoveDelay when asked), by
+  /// actions tagged kTagCloseHide.
   virtual void doCloseHide();
   virtual void doShowAnimation(int type);
   virtual void doCloseAnimation(int type);

@@ -169,6 +169,24 @@ TEST_F(GVModalDialogTest, ShowWhileVisibleAndSecondCloseDoNothing) {
   EXPECT_EQ(joinedCalls(), "shown,close,shown");
 }
 
+TEST_F(GVModalDialogTest, ShownAgainBeforeItsRemovalTheDialogStays) {
+  ZRSprite* content = makeContent();
+  engine::RefPtr<GVModalDialog> dialog = addDialog(content, true);
+  dialog->show(1);
+  stepSeconds(0.5);
+  dialog->close(-1);
+  stepSeconds(0.65);  // hidden, not yet removed
+  ASSERT_FALSE(dialog->isShowing());
+  dialog->show(1);
+  stepSeconds(0.5);
+  EXPECT_EQ(dialog->getParent(), scene_.get());
+  EXPECT_TRUE(dialog->isShown());
+  // The next close removes it as usual.
+  dialog->close(-1);
+  stepSeconds(0.75);
+  EXPECT_EQ(dialog->getParent(), nullptr);
+}
+
 TEST_F(GVModalDialogTest, ContentDisabledAtCreationCanStillBeClosed) {
   ZRSprite* content = makeContent();
   content->setEnabled(false);
