@@ -61,8 +61,8 @@ int ZRGraphics::fillLine(Image* image, int x, int y, int direction, const Color4
   if (!isRGBA(image) || y < 0 || y >= image->getHeight() || direction == 0) return 0;
   const int width = image->getWidth();
   int count = 0;
-  // The first and last columns are never painted: a scan stops there.
-  for (int cx = x; cx > 0 && cx<width - 1; cx += direction> 0 ? 1 : -1) {
+  const int stepX = direction > 0 ? 1 : -1;
+  for (int cx = x; cx >= 0 && cx < width; cx += stepX) {
     uint8_t* p = pixelAt(image, cx, y);
     if (ccc4BEqual({p[0], p[1], p[2], p[3]}, borders, tolerance)) break;
     p[0] = fill.r;
@@ -107,9 +107,7 @@ bool ZRGraphics::fillColor(Image* image, const engine::Vec2& seed, const Color4B
     if (v >= static_cast<float>(high)) return high;
     return static_cast<int>(v);
   };
-  // The first and last columns are never painted, so a seed on them starts one column in.
-  int seedX =
-      width >= 3 ? clampCoordinate(seed.x, 1, width - 2) : clampCoordinate(seed.x, 0, width - 1);
+  int seedX = clampCoordinate(seed.x, 0, width - 1);
   int seedY = clampCoordinate(seed.y, 0, height - 1);
   std::vector<engine::Vec2> stack;
   stack.push_back({static_cast<float>(seedX), static_cast<float>(seedY)});
@@ -130,11 +128,9 @@ bool ZRGraphics::fillColor(Image* image, const engine::Vec2& seed, const Color4B
     int paintedRight = fillLine(image, x, y, 1, fill, borders, tolerance);
     int left = std::max(x - paintedLeft, 0);
     int right = std::min(x + paintedRight - 1, width - 1);
-    // Rows next to this one, when they lie strictly inside the image.
-    if (y - 1 > 0 && y - 1 < height - 1)
-      searchNewSeed(image, left, right, y - 1, fill, borders, tolerance, &stack);
-    if (y + 1 > 0 && y + 1 < height - 1)
-      searchNewSeed(image, left, right, y + 1, fill, borders, tolerance, &stack);
+    // The rows above and below, the image's first and last rows included.
+    if (y - 1 >= 0) searchNewSeed(image, left, right, y - 1, fill, borders, tolerance, &stack);
+    if (y + 1 < height) searchNewSeed(image, left, right, y + 1, fill, borders, tolerance, &stack);
   }
   return true;
 }

@@ -28,7 +28,7 @@ class ZRGraphics {
   static bool ccc4BEqual(const engine::Color4B& color, const std::vector<engine::Color4B>& borders,
                          int tolerance);
   /// Paints row `y` from `x` in `direction` (-1 left, +1 right) until a border colour or the
-  /// image's first / last column (which is not painted); returns the pixels painted.
+  /// image's edge (the first / last column is painted); returns the pixels painted.
   static int fillLine(engine::Image* image, int x, int y, int direction,
                       const engine::Color4B& fill, const std::vector<engine::Color4B>& borders,
                       int tolerance);
@@ -39,9 +39,9 @@ class ZRGraphics {
                             const engine::Color4B& fill,
                             const std::vector<engine::Color4B>& borders, int tolerance,
                             std::vector<engine::Vec2>* seeds);
-  /// Fills the area around `seed` (pixels, y from the top; clamped into the image, and off its
-  /// first and last columns, which are never painted) with `fill`, stopping at the border
-  /// colours. False (logged) for an empty or non-RGBA image.
+  /// Fills the area around `seed` (pixels, y from the top; clamped into the image) with `fill`,
+  /// stopping at the border colours and at the image's edges, which are painted like any other
+  /// pixel. False (logged) for an empty or non-RGBA image.
   static bool fillColor(engine::Image* image, const engine::Vec2& seed, const engine::Color4B& fill,
                         const std::vector<engine::Color4B>& borders, int tolerance);
   static bool fillColor(engine::Image* image, const engine::Vec2& seed, const engine::Color4B& fill,

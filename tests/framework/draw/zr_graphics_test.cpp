@@ -1,10 +1,11 @@
 // ZRGraphics on images built in the test: the flood fill inside outlines (tolerance, several
-// border colours, the edges it never paints) and the alpha multiplications.
+// border colours, the image's edges) and the alpha multiplications.
 #include "framework/draw/zr_graphics.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/ref_ptr.h"
@@ -76,18 +77,24 @@ TEST_F(GraphicsTest, FloodFillTable) {
        {kBlack},
        0,
        {"..........", ".######...", ".#FFFF#...", ".#FFFF#...", ".######...", ".........."}},
-      {"outside: never the first or last row or column",
+      {"outside: around the outline along the image's edges, which are painted",
        ring,
        {8, 1},
        {kBlack},
        0,
-       {"..........", ".######FF.", ".#....#FF.", ".#....#FF.", ".######FF.", ".........."}},
+       {"FFFFFFFFFF", "F######FFF", "F#....#FFF", "F#....#FFF", "F######FFF", "FFFFFFFFFF"}},
+      {"a pocket reached only through the first column",
+       {".#...", ".####", ".#...", "##...", "....."},
+       {0, 0},
+       {kBlack},
+       0,
+       {"F#...", "F####", "F#...", "##...", "....."}},
       {"a near-black gap leaks without tolerance",
        {"........", ".####...", ".#..g...", ".####...", "........"},
        {2, 2},
        {kBlack},
        0,
-       {"........", ".####FF.", ".#FFFFF.", ".####FF.", "........"}},
+       {"FFFFFFFF", "F####FFF", "F#FFFFFF", "F####FFF", "FFFFFFFF"}},
       {"and holds within the tolerance",
        {"........", ".####...", ".#..g...", ".####...", "........"},
        {2, 2},
@@ -100,12 +107,12 @@ TEST_F(GraphicsTest, FloodFillTable) {
        {kBlack, Color4B{255, 0, 0, 255}},
        0,
        {"........", ".####...", ".#FF....", ".####...", "........"}},
-      {"a seed outside the image is clamped in, off the first column",
+      {"a seed outside the image is clamped in",
        ring,
        {-50, 5.9f},
        {kBlack},
        0,
-       {"..........", ".######FF.", ".#....#FF.", ".#....#FF.", ".######FF.", ".FFFFFFFF."}},
+       {"FFFFFFFFFF", "F######FFF", "F#....#FFF", "F#....#FFF", "F######FFF", "FFFFFFFFFF"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,10 +129,8 @@ TEST_F(GraphicsTest, FloodFillOfALargeOpenImageEnds) {
   RefPtr<engine::Image> image = picture(rows);
   ASSERT_TRUE(ZRGraphics::fillColor(image.get(), {200, 100}, kGreen, kBlack, 0));
   EXPECT_EQ(image->getPixel(200, 200), kGreen);  // around the bar
-  EXPECT_EQ(image->getPixel(0, 100), kWhite);
-  EXPECT_EQ(image->getPixel(399, 100), kWhite);
-  EXPECT_EQ(image->getPixel(200, 0), kWhite);
-  EXPECT_EQ(image->getPixel(200, 299), kWhite);
+  for (auto [x, y] : {std::pair{0, 0}, {0, 100}, {399, 100}, {200, 0}, {200, 299}, {399, 299}})
+    EXPECT_EQ(image->getPixel(x, y), kGreen) << x << "," << y;
   EXPECT_EQ(image->getPixel(200, 150), kBlack);
   // Filling again with the same colour changes nothing and ends.
   ASSERT_TRUE(ZRGraphics::fillColor(image.get(), {200, 100}, kGreen, kBlack, 0));
