@@ -143,14 +143,16 @@ bool ZRUtils::endWith(std::string_view text, std::string_view suffix) {
 
 void ZRUtils::parseIntString(std::string_view text, std::vector<int>& list) {
   if (text.empty()) return;
+  // Every comma ends a field: an empty field reads as 0 and the fields after it are kept, so a
+  // stored list never loses its later entries.
   size_t field = 0;
   while (true) {
-    // Every field counts as at least one character long: the comma that ends it is looked for
-    // from its second character on, and never past the end of the text.
-    size_t from = field + 1;
-    size_t comma = from < text.size() ? text.find(',', from) : std::string_view::npos;
-    list.push_back(readInt(text.substr(std::min(field, text.size()))));
-    if (comma == std::string_view::npos) return;
+    size_t comma = text.find(',', field);
+    if (comma == std::string_view::npos) {
+      list.push_back(readInt(text.substr(field)));
+      return;
+    }
+    list.push_back(readInt(text.substr(field, comma - field)));
     field = comma + 1;
   }
 }

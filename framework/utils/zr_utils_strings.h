@@ -29,7 +29,8 @@ bool endWith(std::string_view text, std::string_view suffix);
 inline bool equals(std::string_view a, std::string_view b) {
   return a == b;
 }
-/// Comma-separated integers; every field counts as at least one character long.
+/// Appends the comma-separated integers of `text` (each read as atoi does; an empty field or
+/// one that is not a number gives 0); an empty text appends nothing.
 void parseIntString(std::string_view text, std::vector<int>& list);
 /// "{x,y}": the first and last characters are skipped; unchanged when there is no comma.
 void parsePositionCString(const char* text, float* x, float* y);

@@ -34,18 +34,19 @@ TEST(ZRUtilsSplit, AppendsToWhatTheListHeld) {
   EXPECT_EQ(out, (Strings{"x", "a", "b"}));
 }
 
-TEST(ZRUtilsParseIntString, FieldsAreAtLeastOneCharacterLong) {
+TEST(ZRUtilsParseIntString, EveryCommaEndsAFieldAndEmptyFieldsAreZero) {
   struct Case {
     const char* text;
     std::vector<int> expected;
   } cases[] = {
       {"", {}},
       {"1,2,3", {1, 2, 3}},
-      {"1,,3", {1, 0}},  // the second field is read from the comma and the 3
+      {"1,,3", {1, 0, 3}},  // the fields after an empty one are kept
+      {",,7", {0, 0, 7}},
       {" -4, +5,x", {-4, 5, 0}},
       {"7", {7}},
-      {",", {0}},
-      {"1,", {1, 0}},  // a trailing comma ends the text: nothing is read past it
+      {",", {0, 0}},
+      {"1,", {1, 0}},
       {"12,34,", {12, 34, 0}},
       {"99999999999,-99999999999", {2147483647, -2147483647 - 1}},
   };
@@ -57,11 +58,11 @@ TEST(ZRUtilsParseIntString, FieldsAreAtLeastOneCharacterLong) {
 }
 
 TEST(ZRUtilsParseIntString, NeverReadsPastTheEnd) {
-  // A view into a longer buffer: reading past its end would pick up the ",5".
+  // A view into a longer buffer: reading past its end would pick up the "5".
   std::string buffer = "1,,5";
   std::vector<int> out;
-  ZRUtils::parseIntString(std::string_view(buffer).substr(0, 2), out);
-  EXPECT_EQ(out, (std::vector<int>{1, 0}));
+  ZRUtils::parseIntString(std::string_view(buffer).substr(0, 3), out);
+  EXPECT_EQ(out, (std::vector<int>{1, 0, 0}));
 }
 
 TEST(ZRUtilsParsePosition, BracesSkippedCommaRequired) {
