@@ -70,7 +70,8 @@ void sendEMail(const char* to, const char* subject, const char* body, const char
 void facebookUploadPhoto(const std::string& imagePath, const char* text, const char* serviceId);
 void sharePhoto(const std::string& imagePath, const char* text, const char* serviceId);
 /// The banner advert. Negative x and y, and width and height of 0 or less, are the host's
-/// own placement codes and are sent unconverted; `offset` is in design points.
+/// own placement codes and are sent unconverted; `offset` is in design points. Refused before
+/// `start` (logged as an error; nothing is sent and the game goes on).
 void showAds(const std::string& adUnit, char kind, int x, int y, int width, int height,
              ZRAlignment alignment, engine::Vec2 offset);
 /// Hides the banner.
@@ -79,8 +80,8 @@ void hideAds();
 void showMoreGameButton(int x, int y, int width, int height, const std::string& key,
                         const std::string& link, ZRAlignment alignment, char kind);
 void hideMoreGameButton();
-/// Refreshes the more-games data; like the banner, refused (and the director ended) before
-/// `start`.
+/// Refreshes the more-games data; like the banner, refused before `start` (logged as an
+/// error; nothing is sent and the game goes on).
 void updateMoreGameData(const std::string& first, bool flag, const std::string& key);
 /// Rating prompt: action 23 when `prompt`, else 22 (the host decides). A null title is empty.
 void callRating(bool prompt, const char* title, const std::string& message, const std::string& link,

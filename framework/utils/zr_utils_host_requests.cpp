@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/base/log.h"
-#include "engine/platform/director.h"
 #include "framework/utils/bridge_host.h"
 #include "framework/utils/zr_utils.h"
 #include "framework/utils/zr_utils_internal.h"
@@ -28,12 +27,11 @@ std::string join(std::initializer_list<std::string_view> parts, char separator) 
   return out;
 }
 
-/// Refuses a request made before ZRUtils::start: that is a programming error, and the
-/// application ends (the reason is logged).
+/// Refuses a request made before ZRUtils::start: the caller's fault, logged as an error; the
+/// request is dropped and the game goes on.
 bool requireStarted(const char* function) {
   if (bridge().isStarted) return true;
   engine::logError("%s: %s", function, "please call ::start");
-  engine::Director::getInstance()->end();
   return false;
 }
 

@@ -144,14 +144,20 @@ TEST_F(ZRUtilsBridge, EveryRequestSendsItsActionAndText) {
   }
 }
 
-TEST_F(ZRUtilsBridge, BannerAndMoreGamesDataNeedStart) {
+TEST_F(ZRUtilsBridge, BannerAndMoreGamesDataBeforeStartAreIgnoredAndTheGameGoesOn) {
   ZRUtils::showAds("unit", '5', -2, -1, 0, 0, ZRAlignmentBannerTop, {0, 0});
   ZRUtils::updateMoreGameData("", true, "KEY");
   EXPECT_TRUE(host().requests.empty());
   EXPECT_TRUE(logContains("showAds: please call ::start"));
   EXPECT_TRUE(logContains("updateMoreGameData: please call ::start"));
   step();
-  EXPECT_TRUE(director()->isEnded());  // a programming error: the application quits
+  EXPECT_FALSE(director()->isEnded());
+  // Once started, the same requests go through.
+  ZRUtils::start();
+  host().requests.clear();
+  ZRUtils::showAds("unit", '5', -2, -1, 0, 0, ZRAlignmentBannerTop, {0, 0});
+  ZRUtils::updateMoreGameData("", true, "KEY");
+  EXPECT_EQ(host().requests.size(), 2u);
 }
 
 TEST_F(ZRUtilsBridge, BannerConvertsOnlyRealPositionsAndSizes) {
