@@ -2,6 +2,7 @@
 #include "app/loading.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/common.h"
 #include "app/json_loading_layout.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/director.h"
 #include "engine/platform/transition_scene.h"
 #include "engine/scene/scene.h"
+#include "engine/scheduler/scheduler.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
 #include "framework/utils/zr_utils.h"
 #include "framework/utils/zr_utils_snapshot.h"
@@ -64,6 +66,27 @@ std::string loadName(const engine::EventCustom* event) {
   return payload.getType() == engine::Value::Type::String ? payload.asString() : std::string();
 }
 
+/// A scene change asked for while another one ran, carried out once that one has ended; only
+/// the latest such request is kept. Game thread only.
+struct KeptChange {
+  int number = -1;
+  void* data = nullptr;
+};
+std::optional<KeptChange>& keptChange() {
+  static auto* kept = new std::optional<KeptChange>;
+  return *kept;
+}
+
+/// Whether a built scene is registered under `number`.
+bool isRegistered(int number) {
+  const PLoader* loader = PLoader::getLoader(number);
+  return loader != nullptr && loader->getRow().isBuilt();
+}
+
+void logUnregistered(int number) {
+  engine::logWarning("%s: %s %d", "Loading", "no scene is registered under", number);
+}
+
 void replaceWithWhiteFade(engine::Scene* scene) {
   ZRUtils::showScene(
       engine::TransitionFade::create(Loading::kFadeSeconds, scene, engine::Color3B::white()));
@@ -74,23 +97,55 @@ void replaceWithWhiteFade(engine::Scene* scene) {
 // ---- scene changes ----
 
 Loading* Loading::gotoScene(int number, void* data) {
-  if (isChangingScene()) {
-    engine::logWarning("%s: %s %d", "Loading", "a scene change is running; ignored scene", number);
+  if (!isChangingScene()) {
+    // A request made now goes before one still waiting for its turn.
+    keptChange().reset();
+    return startChange(number, data, {});
+  }
+  if (!isRegistered(number)) {
+    logUnregistered(number);
     return nullptr;
   }
-  if (const PLoader* loader = PLoader::getLoader(number);
-      loader == nullptr || !loader->getRow().isBuilt()) {
-    engine::logWarning("%s: %s %d", "Loading", "no scene is registered under", number);
+  if (keptChange() && keptChange()->number != number) {
+    engine::logWarning("Loading: a scene change is running; scene %d follows it instead of %d",
+                       number, keptChange()->number);
+  } else {
+    engine::logDebug("%s: %s %d", "Loading", "a scene change is running; it is followed by scene",
+                     number);
+  }
+  keptChange() = KeptChange{number, data};
+  return nullptr;
+}
+
+Loading* Loading::startChange(int number, void* data, std::vector<int> failedNumbers) {
+  if (!isRegistered(number)) {
+    logUnregistered(number);
     return nullptr;
   }
   Loading* layer = create(number, data);
   if (layer == nullptr) return nullptr;
+  layer->failedNumbers_ = std::move(failedNumbers);
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(layer);
   layer->isChanging_ = true;
   activeLoading() = layer;
   replaceWithWhiteFade(scene);
   return layer;
+}
+
+bool Loading::hasKeptChange() {
+  return keptChange().has_value();
+}
+
+void Loading::dropKeptChange() {
+  keptChange().reset();
+}
+
+void Loading::runKeptChange() {
+  if (isChangingScene() || !keptChange()) return;
+  KeptChange kept = *keptChange();
+  keptChange().reset();
+  startChange(kept.number, kept.data, {});
 }
 
 engine::Scene* Loading::createNextScene(int number, void* data) {
@@ -190,7 +245,13 @@ void Loading::onExit() {
   ZRLayer::onExit();
   stopWaiting();
   unschedule(kMinimumStayKey);
+  const bool wasChanging = isChanging_;
   isChanging_ = false;
+  // The change has ended with the target on the stage; a change asked for meanwhile starts at
+  // the next tick, outside the director's swap of scenes.
+  if (wasChanging && keptChange()) {
+    engine::Scheduler::shared().runOnGameThread([] { runKeptChange(); });
+  }
 }
 
 void Loading::showLight() {
@@ -300,8 +361,12 @@ void Loading::createAndShowNextScene() {
   engine::RefPtr<Loading> self(this);  // the scene's constructor runs game code
   nextScene_ = createNextScene(targetNumber_, sceneData_);
   if (nextScene_ == nullptr) {
-    // Stays on the loading scene; a later change may still be asked for.
     isChanging_ = false;
+    if (keptChange()) {
+      runKeptChange();  // the player asked for another scene meanwhile
+    } else {
+      goBackAfterFailure();
+    }
     return;
   }
   if (hasStayedLongEnough()) {
@@ -318,6 +383,21 @@ void Loading::createAndShowNextScene() {
         showNextScene();
       },
       0.0f, kMinimumStayKey);
+}
+
+void Loading::goBackAfterFailure() {
+  // The loading scene would otherwise stay for good, swallowing every touch.
+  std::vector<int> failed = failedNumbers_;
+  failed.push_back(targetNumber_);
+  for (int fallback : {kGameMainScene, kGameWelcome}) {
+    if (std::find(failed.begin(), failed.end(), fallback) != failed.end()) continue;
+    if (!isRegistered(fallback)) continue;
+    engine::logError("Loading: scene %d could not be created; going back to scene %d",
+                     targetNumber_, fallback);
+    if (startChange(fallback, nullptr, failed) != nullptr) return;
+  }
+  engine::logError("Loading: scene %d could not be created and no scene is left to go back to",
+                   targetNumber_);
 }
 
 bool Loading::hasStayedLongEnough() const {

@@ -44,9 +44,16 @@ class Loading : public ZRLayer {
   // ---- scene changes ----
 
   /// Starts a change to the scene registered under `number`; `data` goes unchanged to its
-  /// create function. The new loading layer, or null (logged) when no scene is registered
-  /// under the number (no row, or a row not built yet) or a change is already running.
+  /// create function. Returns the new loading layer, or null (logged) when no scene is
+  /// registered under the number (no row, or a row not built yet). While a change is running
+  /// the request is kept (replacing one kept before) and carried out once that change has
+  /// ended; null then too. When the target cannot be created the change goes back to the hub,
+  /// or to the welcome scene when the hub itself failed (logged).
   static Loading* gotoScene(int number, void* data = nullptr);
+  /// Whether a request waits for the running change to end.
+  static bool hasKeptChange();
+  /// Forgets a request that waits for the running change to end.
+  static void dropKeptChange();
   /// The registered scene of `number` created with `data`, or null (logged).
   static engine::Scene* createNextScene(int number, void* data);
   /// Whether a change has started and its loading scene has not yet left the stage.
@@ -86,6 +93,14 @@ class Loading : public ZRLayer {
 
  private:
   static Loading* create(int number, void* data);
+  /// A new change; `failedNumbers` are the targets that could not be created on the way here,
+  /// which a further failure does not go back to.
+  static Loading* startChange(int number, void* data, std::vector<int> failedNumbers);
+  /// Starts the kept request unless a change is running.
+  static void runKeptChange();
+  /// After the target could not be created: a change to the first of the hub and the welcome
+  /// scene that has not failed yet.
+  void goBackAfterFailure();
   void showLight();
   void releaseResources();
   void loadNextScene();
@@ -103,6 +118,7 @@ class Loading : public ZRLayer {
 
   int targetNumber_ = -1;
   void* sceneData_ = nullptr;
+  std::vector<int> failedNumbers_;
   int64_t startTime_ = 0;
   PendingLoads pendingLoads_;
   engine::RefPtr<engine::EventListenerCustom> startListener_;

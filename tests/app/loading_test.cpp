@@ -278,40 +278,116 @@ TEST_F(LoadingTest, ReleasesResourcesInOrderAndPreloadsTheCommonSounds) {
   director()->addPurgeHook("test cache", [] {});  // hooks outlive the director's reset
 }
 
-TEST_F(LoadingTest, GotoSceneRefusesUnregisteredNumbersAndASecondChange) {
+TEST_F(LoadingTest, GotoSceneRefusesUnregisteredNumbers) {
   EXPECT_EQ(Loading::gotoScene(kGameBox2d), nullptr);
   EXPECT_TRUE(logContains("Loading: no scene is registered under 12"));
   EXPECT_FALSE(Loading::isChangingScene());
   step();
   EXPECT_EQ(director()->getRunningScene()->getName(), "");  // still the first scene
-
+  // Not kept for later either.
   registerTarget(nullptr);
+  ASSERT_NE(Loading::gotoScene(kGameExamine), nullptr);
+  EXPECT_EQ(Loading::gotoScene(kGameBox2d), nullptr);
+  EXPECT_FALSE(Loading::hasKeptChange());
+}
+
+TEST_F(LoadingTest, AChangeAskedForDuringAnotherFollowsItOnce) {
+  registerTarget(nullptr);
+  int roomCreations = 0;
+  PLoader room(kGameRoom, [&roomCreations](void*) {
+    ++roomCreations;
+    engine::Scene* scene = engine::Scene::create();
+    scene->setName("room");
+    return scene;
+  });
   engine::RefPtr<Loading> first(Loading::gotoScene(kGameExamine));
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(Loading::isChangingScene());
-  for (double wait : {0.0, 0.5, 0.5, 0.3}) {  // fading in, logo, fading out
-    stepSeconds(wait);
-    EXPECT_EQ(Loading::gotoScene(kGameExamine), nullptr);
+  // Asked for while fading in, during the logo and while fading out: the last one is kept.
+  const struct {
+    double wait;
+    GameNumber number;
+  } requests[] = {{0.0, kGameExamine}, {0.5, kGameExamine}, {0.5, kGameRoom}, {0.3, kGameRoom}};
+  for (const auto& r : requests) {
+    stepSeconds(r.wait);
+    EXPECT_EQ(Loading::gotoScene(r.number), nullptr);
   }
-  EXPECT_TRUE(logContains("Loading: a scene change is running; ignored scene 1"));
-  stepSeconds(1.0);
-  EXPECT_EQ(creations_, 1);
-  EXPECT_TRUE(targetIsRunning());
+  EXPECT_TRUE(Loading::hasKeptChange());
+  EXPECT_TRUE(logContains("Loading: a scene change is running; scene 2 follows it instead of 1"));
+  for (int i = 0; i < 600 && !targetIsRunning(); ++i)
+    step();
+  EXPECT_TRUE(targetIsRunning());  // the running change ends as it began
+  stepSeconds(5.0);
+  EXPECT_EQ(director()->getRunningScene()->getName(), "room");
   EXPECT_FALSE(Loading::isChangingScene());
-  first = nullptr;
-  EXPECT_NE(Loading::gotoScene(kGameExamine), nullptr);  // the next change may start
-  stepSeconds(3.0);
-  EXPECT_EQ(creations_, 2);
+  EXPECT_FALSE(Loading::hasKeptChange());
+  stepSeconds(5.0);  // and it runs once
+  EXPECT_EQ(creations_, 1);
+  EXPECT_EQ(roomCreations, 1);
 }
 
-TEST_F(LoadingTest, ATargetThatCannotBeCreatedEndsTheChange) {
-  PLoader failing(kGameRoom, [](void*) -> engine::Scene* { return nullptr; });
-  Loading::gotoScene(kGameRoom);
-  stepSeconds(2.0);
-  EXPECT_TRUE(logContains("Loading: could not create scene 2"));
-  EXPECT_FALSE(Loading::isChangingScene());
+TEST_F(LoadingTest, ATargetThatCannotBeCreatedGoesBackToTheHubOrTheWelcomeScene) {
+  struct Case {
+    const char* name;
+    GameNumber target;
+    std::vector<int> failing;
+    int kept;             // asked for while the change runs; -1 for none
+    const char* running;  // the scene on the stage afterwards; "" for the loading scene
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"a level",
+       kGameRoom,
+       {kGameRoom},
+       -1,
+       "hub",
+       "Loading: scene 2 could not be created; going back to scene 13"},
+      {"the hub",
+       kGameMainScene,
+       {kGameMainScene},
+       -1,
+       "welcome",
+       "Loading: scene 13 could not be created; going back to scene 10"},
+      {"a level, then the hub",
+       kGameRoom,
+       {kGameRoom, kGameMainScene},
+       -1,
+       "welcome",
+       "Loading: scene 13 could not be created; going back to scene 10"},
+      {"a request made meanwhile goes first", kGameRoom, {kGameRoom}, kGameExamine, "target", ""},
+      {"nothing left",
+       kGameRoom,
+       {kGameRoom, kGameMainScene, kGameWelcome},
+       -1,
+       "",
+       "Loading: scene 10 could not be created and no scene is left to go back to"},
+  };
   registerTarget(nullptr);
-  EXPECT_NE(Loading::gotoScene(kGameExamine), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearLog();
+    std::vector<std::unique_ptr<PLoader>> loaders;
+    for (auto [number, name] :
+         {std::pair{kGameRoom, "room"}, {kGameMainScene, "hub"}, {kGameWelcome, "welcome"}}) {
+      bool fails = std::find(c.failing.begin(), c.failing.end(), number) != c.failing.end();
+      loaders.push_back(std::make_unique<PLoader>(number, [fails, name = name](void*) {
+        engine::Scene* scene = fails ? nullptr : engine::Scene::create();
+        if (scene != nullptr) scene->setName(name);
+        return scene;
+      }));
+    }
+    ASSERT_FALSE(Loading::isChangingScene());
+    ASSERT_NE(Loading::gotoScene(c.target), nullptr);
+    if (c.kept >= 0) Loading::gotoScene(c.kept);
+    stepSeconds(12.0);
+    EXPECT_EQ(director()->getRunningScene()->getName(), c.running);
+    if (*c.running == '\0') {
+      EXPECT_NE(dynamic_cast<Loading*>(director()->getRunningScene()->getChildren()[0].get()),
+                nullptr);
+    }
+    EXPECT_TRUE(logContains(c.logged));
+    EXPECT_FALSE(Loading::isChangingScene());
+  }
 }
 
 }  // namespace

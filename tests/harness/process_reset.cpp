@@ -33,6 +33,7 @@ void resetProcessState() {
   ConfigDataTemplate<SoundTemplate>::invalidate();
   ConfigDataTemplate<SoundTemplate>::mapdata.clear();
   Loading::setLayoutFactory(nullptr);
+  Loading::dropKeptChange();
   // the components
   GVToolbar::resetKeyState();
   // the framework

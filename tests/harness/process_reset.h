@@ -10,10 +10,10 @@ namespace whelpwise_testing {
 /// sound registry and mute flags, click times, the random generator, the timer's counter), the
 /// skeleton data and its background loader, the claimed moving touch, the build settings and
 /// the toolbars' key state; resets the sound controller, the game data, the language and the
-/// sound table; drops the loading scene's layout factory, the splash's welcome builder, the
-/// nurse's messages and the scene table's registry entries. What a fixture installs (the
-/// bridge host, the audio backend, the key-value store, the clock, the view, a language
-/// override) stays: the fixture owns it. Game thread, with no scene running.
+/// sound table; drops the loading scene's layout factory and its kept scene change, the
+/// splash's welcome builder, the nurse's messages and the scene table's registry entries. What
+/// a fixture installs (the bridge host, the audio backend, the key-value store, the clock, the
+/// view, a language override) stays: the fixture owns it. Game thread, with no scene running.
 void resetProcessState();
 
 }  // namespace whelpwise_testing
