@@ -82,7 +82,9 @@ void linkGameToPlayer() {
   link.runningSceneName = runningSceneName;
   link.isChangingScene = [] {
     const std::string running = runningSceneName();
-    return Loading::isChangingScene() || running.empty() || running == "Splash";
+    // A change asked for during the last one starts at the next tick: still under way.
+    return Loading::isChangingScene() || Loading::hasKeptChange() || running.empty() ||
+           running == "Splash";
   };
   link.dogNames = [] { return std::vector<std::string>(kDogNames.begin(), kDogNames.end()); };
   link.startAt = [](int scene, const std::string& dog) {
