@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/base/log.h"
 #include "engine/platform/errno_text.h"
@@ -53,6 +54,34 @@ std::string defaultWritablePath() {
     }
   }
   return withTrailingSlash(home) + ".local/share/whelpwise/";
+}
+
+// The size limits of whole-file reads, bytes. Real assets stay far below them: the largest
+// pictures of the game are a few megabytes, its layouts and skeletons a few hundred kilobytes.
+constexpr size_t kMegabyte = size_t{1} << 20;
+constexpr size_t kPictureLimit = 64 * kMegabyte;
+constexpr size_t kLayoutLimit = 16 * kMegabyte;
+constexpr size_t kSkeletonLimit = 32 * kMegabyte;
+constexpr size_t kSoundLimit = 64 * kMegabyte;
+constexpr size_t kStoreLimit = 64 * kMegabyte;
+constexpr size_t kOtherLimit = 64 * kMegabyte;
+
+// The system's fonts: the one folder outside the game's own that absolute names may name, for
+// the font labels fall back to.
+constexpr const char* kSystemFontFolder = "/usr/share/fonts/";
+
+// The working folder, with a trailing "/"; "/" when it cannot be told.
+std::string workingFolder() {
+  char buffer[4096];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return "/";
+  return withTrailingSlash(buffer);
+}
+
+// A folder as an absolute, normalised prefix with a trailing "/" ("" when it cannot be one).
+std::string folderPrefix(const std::string& folder, const std::string& working) {
+  std::string absolute = FileUtils::isAbsolutePath(folder) ? folder : working + folder;
+  std::optional<std::string> normal = FileUtils::normalisePath(absolute);
+  return normal ? withTrailingSlash(*normal) : "";
 }
 
 // Flushes a folder's entry list, so that a rename inside it survives a power cut.
@@ -134,10 +163,63 @@ std::string FileUtils::getAssetRoot() const {
   return assetRoot_;
 }
 
+std::optional<std::string> FileUtils::normalisePath(const std::string& path) {
+  const bool absolute = isAbsolutePath(path);
+  std::vector<std::string_view> parts;
+  std::string_view rest(path);
+  while (!rest.empty()) {
+    size_t slash = rest.find('/');
+    std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (parts.empty()) return std::nullopt;
+      parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string normal = absolute ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) normal += '/';
+    normal += parts[i];
+  }
+  return normal;
+}
+
+bool FileUtils::isInsideKnownFolders(const std::string& path) const {
+  std::vector<std::string> folders;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    folders = searchPaths_;
+    folders.push_back(assetRoot_);  // "" stands for the working folder
+    folders.push_back(writablePath_.empty() ? defaultWritablePath() : writablePath_);
+  }
+  folders.push_back(kSystemFontFolder);
+  std::string working;                                   // asked for only when a folder is relative
+  const std::string asFolder = withTrailingSlash(path);  // a folder itself is inside itself
+  for (const std::string& folder : folders) {
+    if (!isAbsolutePath(folder) && working.empty()) working = workingFolder();
+    std::string prefix = folderPrefix(folder, working);
+    if (!prefix.empty() && asFolder.compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (!isUsablePath(name)) return "";
-  if (isAbsolutePath(name)) return isRegularFile(name) ? name : "";
+  std::optional<std::string> normal = normalisePath(name);
+  if (normal && normal->empty()) return "";  // a folder, not a file
+  if (!normal || (isAbsolutePath(*normal) && !isInsideKnownFolders(*normal))) {
+    logWarningOnce("file:outside:" + name, "file %s: leaves the asset folders; not read",
+                   name.c_str());
+    return "";
+  }
+  if (isAbsolutePath(*normal)) return isRegularFile(*normal) ? *normal : "";
+  return findInFolders(*normal);
+}
 
+std::string FileUtils::findInFolders(const std::string& name) const {
   std::vector<std::string> folders;
   uint64_t generation = 0;
   {
@@ -184,7 +266,91 @@ bool FileUtils::isAbsolutePath(const std::string& path) {
 
 // ---- reads ----
 
-bool FileUtils::readFile(const std::string& name, std::string* out) const {
+size_t FileUtils::sizeLimit(FileKind kind) {
+  switch (kind) {
+    case FileKind::Picture:
+      return kPictureLimit;
+    case FileKind::Layout:
+      return kLayoutLimit;
+    case FileKind::Skeleton:
+      return kSkeletonLimit;
+    case FileKind::Sound:
+      return kSoundLimit;
+    case FileKind::Store:
+      return kStoreLimit;
+    case FileKind::Other:
+      break;
+  }
+  return kOtherLimit;
+}
+
+const char* FileUtils::kindName(FileKind kind) {
+  switch (kind) {
+    case FileKind::Picture:
+      return "pictures";
+    case FileKind::Layout:
+      return "layouts";
+    case FileKind::Skeleton:
+      return "skeletons";
+    case FileKind::Sound:
+      return "sounds";
+    case FileKind::Store:
+      return "stores";
+    case FileKind::Other:
+      break;
+  }
+  return "files";
+}
+
+bool FileUtils::readWholeFile(const std::string& path, size_t limit, std::string* out,
+                              std::string* error) {
+  out->clear();
+  auto tooLarge = [&](const char* what, uint64_t size) {
+    out->clear();
+    *error = what + std::to_string(size) + " bytes, more than the limit of " +
+             std::to_string(limit) + " bytes";
+    return false;
+  };
+  int fd = isUsablePath(path) ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  if (fd < 0) {
+    *error = "cannot open: " + errnoText(isUsablePath(path) ? errno : EINVAL);
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+    // The size is checked before anything is read: a sparse file of gigabytes costs nothing.
+    if (static_cast<uint64_t>(info.st_size) > limit) {
+      ::close(fd);
+      return tooLarge("", static_cast<uint64_t>(info.st_size));
+    }
+    out->reserve(static_cast<size_t>(info.st_size));
+  }
+  // Read to the end rather than to the size seen by fstat: the file may grow meanwhile, and
+  // the limit holds for what is read too.
+  char chunk[65536];
+  while (true) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      if (out->size() + static_cast<size_t>(n) > limit) {
+        ::close(fd);
+        return tooLarge("at least ", out->size() + static_cast<size_t>(n));
+      }
+      out->append(chunk, static_cast<size_t>(n));
+      continue;
+    }
+    if (n == 0) break;
+    if (errno == EINTR) continue;
+    int failure = errno;
+    ::close(fd);
+    out->clear();
+    *error = "cannot read: " + errnoText(failure);
+    return false;
+  }
+  ::close(fd);
+  return true;
+}
+
+bool FileUtils::readFile(const std::string& name, std::string* out, FileKind kind) const {
   if (out == nullptr) {
     logWarning("file %s: no buffer to read into", name.c_str());
     return false;
@@ -195,42 +361,23 @@ bool FileUtils::readFile(const std::string& name, std::string* out) const {
     logWarning("file %s: not found in the search paths or the asset root", name.c_str());
     return false;
   }
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    logWarning("file %s: cannot open: %s", path.c_str(), errnoText(errno).c_str());
+  std::string error;
+  if (!readWholeFile(path, sizeLimit(kind), out, &error)) {
+    logWarning("file %s: %s for %s; not read", path.c_str(), error.c_str(), kindName(kind));
     return false;
   }
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) out->reserve(static_cast<size_t>(info.st_size));
-  // Read to the end rather than to the size seen by fstat: the file may grow meanwhile.
-  char chunk[65536];
-  while (true) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n > 0) {
-      out->append(chunk, static_cast<size_t>(n));
-      continue;
-    }
-    if (n == 0) break;
-    if (errno == EINTR) continue;
-    int error = errno;
-    ::close(fd);
-    out->clear();
-    logWarning("file %s: cannot read: %s", path.c_str(), errnoText(error).c_str());
-    return false;
-  }
-  ::close(fd);
   return true;
 }
 
-std::string FileUtils::getStringFromFile(const std::string& name) const {
+std::string FileUtils::getStringFromFile(const std::string& name, FileKind kind) const {
   std::string content;
-  if (!readFile(name, &content)) return "";
+  if (!readFile(name, &content, kind)) return "";
   return content;
 }
 
-std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name, FileKind kind) const {
   std::string content;
-  if (!readFile(name, &content)) return {};
+  if (!readFile(name, &content, kind)) return {};
   return std::vector<uint8_t>(content.begin(), content.end());
 }
 

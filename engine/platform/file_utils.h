@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,9 @@ namespace engine {
 
 class FileUtils {
  public:
+  /// What a file is read as: each kind has a size limit of its own (`sizeLimit`).
+  enum class FileKind { Picture, Layout, Skeleton, Sound, Store, Other };
+
   FileUtils();
   FileUtils(const FileUtils&) = delete;
   FileUtils& operator=(const FileUtils&) = delete;
@@ -39,10 +43,15 @@ class FileUtils {
   /// The asset root with its trailing "/", or "". Safe from any thread.
   std::string getAssetRoot() const;
 
-  /// The path of an existing regular file: an absolute name as it is, a relative one tried in
-  /// each search path and then in the asset root (the working folder when no root is set).
-  /// "" when not found, or for an empty name or one holding a NUL byte; nothing is logged
-  /// (callers name the use). Found paths are cached. Safe from any thread.
+  /// The path of an existing regular file. The name is normalised first ("." and empty parts
+  /// dropped, each ".." taking back the part before it); a relative name is then tried in each
+  /// search path and in the asset root (the working folder when no root is set), an absolute
+  /// one is taken when it lies inside one of those folders, the writable folder or the
+  /// system's font folder (labels fall back to a system font). "" when not
+  /// found, for an empty name or one holding a NUL byte, and for a name that leaves those
+  /// folders (a ".." past its start, an absolute path outside them: logged once per name;
+  /// other misses are not logged, callers name the use). Found paths are cached. Safe from any
+  /// thread.
   std::string fullPathForFilename(const std::string& name) const;
   /// Forgets every cached lookup (needed after files appear or vanish behind the cache's
   /// back). Safe from any thread.
@@ -56,17 +65,34 @@ class FileUtils {
   bool isDirectoryExist(const std::string& path) const;
   /// Whether `path` starts at the root of the file system. Safe from any thread.
   static bool isAbsolutePath(const std::string& path);
+  /// `path` with "." and empty parts dropped and each ".." taking back the part before it
+  /// ("a/./b//../c" gives "a/c", "/x/../y" gives "/y"); nullopt when a ".." has nothing left to
+  /// take back ("../a", "a/../../b", "/.."). Safe from any thread.
+  static std::optional<std::string> normalisePath(const std::string& path);
 
   // whole-file reads
 
+  /// The largest file of `kind` that is read whole, bytes: generous for real assets, small
+  /// enough that a hostile file cannot exhaust the memory. Safe from any thread.
+  static size_t sizeLimit(FileKind kind);
+  /// The kind in log lines ("pictures", "layouts", ...). Safe from any thread.
+  static const char* kindName(FileKind kind);
+
   /// Reads the whole file found for `name` into `out`. False, with one log line naming the
-  /// file and the reason, when it is missing or cannot be read; an existing empty file gives
-  /// true and an empty `out`. Safe from any thread.
-  bool readFile(const std::string& name, std::string* out) const;
+  /// file and the reason, when it is missing, cannot be read or is larger than the limit of
+  /// `kind` (the line gives both sizes); an existing empty file gives true and an empty
+  /// `out`. Safe from any thread.
+  bool readFile(const std::string& name, std::string* out, FileKind kind = FileKind::Other) const;
   /// The whole file as text, "" when it cannot be read (logged). Safe from any thread.
-  std::string getStringFromFile(const std::string& name) const;
+  std::string getStringFromFile(const std::string& name, FileKind kind = FileKind::Other) const;
   /// The whole file as bytes, empty when it cannot be read (logged). Safe from any thread.
-  std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+  std::vector<uint8_t> getDataFromFile(const std::string& name,
+                                       FileKind kind = FileKind::Other) const;
+  /// Reads the file at `path`, taken as it is, into `out` when it holds at most `limit`
+  /// bytes. False, with the reason in `error` and `out` empty, otherwise. Logs nothing. Safe
+  /// from any thread.
+  static bool readWholeFile(const std::string& path, size_t limit, std::string* out,
+                            std::string* error);
 
   // the writable folder
 
@@ -102,6 +128,11 @@ class FileUtils {
  private:
   bool writeBytes(const char* data, size_t size, const std::string& path);
   void resetToDefaults();
+  // The lookup of a normalised relative name in the search paths and the asset root.
+  std::string findInFolders(const std::string& name) const;
+  // Whether a normalised absolute path lies in a search path, the asset root or the writable
+  // folder. Takes the lock.
+  bool isInsideKnownFolders(const std::string& path) const;
 
   // Guards everything below: the search paths, the asset root, the writable folder and the
   // lookup cache, which the preloader's workers read while the game thread changes them.

@@ -15,6 +15,7 @@
 #include "engine/render/image.h"
 #include "host/desktop/player.h"
 #include "tests/harness/captured_log.h"
+#include "tests/harness/image_file.h"
 
 namespace game_testing {
 
@@ -58,7 +59,8 @@ class PlayerRun {
 
   engine::RefPtr<engine::Image> shot(const std::string& name) const {
     engine::RefPtr<engine::Image> image = engine::Image::create();
-    EXPECT_TRUE(image->initWithImageFile((dir_ / name_ / (name + ".png")).string())) << name;
+    const std::string path = (dir_ / name_ / (name + ".png")).string();
+    EXPECT_TRUE(engine::testing::readImageFile(image.get(), path)) << name;
     return image;
   }
 

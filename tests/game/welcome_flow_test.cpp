@@ -19,6 +19,7 @@
 #include "tests/game/player_shots.h"
 #include "tests/harness/captured_log.h"
 #include "tests/harness/temp_folder.h"
+#include "tests/harness/image_file.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(WelcomeFlow, TheScriptGoesFromTheSplashThroughTheWelcomeSceneToTheLoadingSc
 
   auto shot = [&](const char* name) {
     engine::RefPtr<engine::Image> image = engine::Image::create();
-    EXPECT_TRUE(image->initWithImageFile((dir / "shots" / (std::string(name) + ".png")).string()))
+    EXPECT_TRUE(engine::testing::readImageFile(image.get(), (dir / "shots" / (std::string(name) + ".png")).string()))
         << name;
     return image;
   };

@@ -3,6 +3,7 @@
 
 #include "engine/base/log.h"
 #include "engine/events/event_dispatcher.h"
+#include "engine/platform/file_utils.h"
 #include "engine/platform/view.h"
 #include "engine/scene/action_manager.h"
 
@@ -15,6 +16,8 @@ void HeadlessTest::SetUp() {
     logLines_.push_back(std::string(tag) + ": " + std::string(message));
   });
   resetLogOnce();
+  // Fixtures are named by their full paths: the test data is one of the asset folders.
+  FileUtils::shared().addSearchPath(WHELPWISE_TEST_DATA_ROOT);
   auto store = std::make_unique<MemoryKeyValueStore>();
   store_ = store.get();
   KeyValueStore::install(std::move(store));

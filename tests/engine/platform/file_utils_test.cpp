@@ -113,6 +113,90 @@ TEST_F(FileUtilsTest, AbsoluteAndUnusableNames) {
   EXPECT_FALSE(files_.isDirectoryExist(std::string("/tmp\0x", 6)));
 }
 
+TEST(FileUtilsNormalisePath, DotsAndEmptyPartsGoAndDotDotMayNotClimbPastTheStart) {
+  const struct {
+    const char* path;
+    const char* normal;  // null: refused
+  } cases[] = {
+      {"a/./b//../c.png", "a/c.png"},
+      {"./x", "x"},
+      {"a/..", ""},
+      {"/x/../y", "/y"},
+      {"//a///b/", "/a/b"},
+      {"../a", nullptr},
+      {"a/../../b", nullptr},
+      {"/..", nullptr},
+      {"a/b/../../..", nullptr},
+      {"a..b/c", "a..b/c"},
+  };
+  for (const auto& c : cases) {
+    std::optional<std::string> normal = FileUtils::normalisePath(c.path);
+    if (c.normal == nullptr) {
+      EXPECT_FALSE(normal.has_value()) << c.path << " gave " << normal.value_or("");
+    } else {
+      EXPECT_EQ(normal.value_or("<refused>"), c.normal) << c.path;
+    }
+  }
+}
+
+TEST_F(FileUtilsTest, NamesThatLeaveTheAssetFoldersAreRefusedAndLogged) {
+  putFile(dir_ / "outside/secret.txt", "not an asset");
+  const struct {
+    std::string name;
+    std::string found;  // "" : not found
+    bool logged;        // refused as leaving the folders
+  } cases[] = {
+      {"x/../both.txt", dir_ / "a/both.txt", false},
+      {"game/json/../../only_b.txt", dir_ / "b/only_b.txt", false},
+      {dir_ / "a/../b/only_b.txt", dir_ / "b/only_b.txt", false},
+      {"../outside/secret.txt", "", true},
+      {"game/../../../outside/secret.txt", "", true},
+      {dir_ / "outside/secret.txt", "", true},
+      {dir_ / "a/../outside/secret.txt", "", true},
+      {"/etc/passwd", "", true},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_EQ(files_.fullPathForFilename(c.name), c.found) << c.name;
+    EXPECT_EQ(log.count({c.name, "leaves the asset folders"}), c.logged ? 1u : 0u) << c.name;
+  }
+  std::string out;
+  EXPECT_FALSE(files_.readFile("../outside/secret.txt", &out));
+  EXPECT_EQ(out, "");
+
+  // The writable folder is the game's own: absolute names inside it are read.
+  putFile(dir_ / "data/photo.txt", "mine");
+  files_.setWritablePath(dir_ / "data");
+  EXPECT_EQ(files_.getStringFromFile(dir_ / "data/photo.txt"), "mine");
+}
+
+TEST_F(FileUtilsTest, FilesLargerThanTheLimitOfTheirKindAreRefusedUnread) {
+  using Kind = FileUtils::FileKind;
+  const std::string path = dir_ / "a/huge.json";
+  // Sparse: as large as it claims, without using the disk.
+  putFile(path, "");
+  const size_t layoutLimit = FileUtils::sizeLimit(Kind::Layout);
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(layoutLimit) + 1), 0);
+  for (Kind kind : {Kind::Picture, Kind::Layout, Kind::Skeleton, Kind::Sound, Kind::Other})
+    EXPECT_GE(FileUtils::sizeLimit(kind), size_t{16} << 20) << "too small for real assets";
+
+  LogCapture log;
+  std::string out = "old";
+  EXPECT_FALSE(files_.readFile("huge.json", &out, Kind::Layout));
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(
+      log.count({path, std::to_string(layoutLimit + 1), std::to_string(layoutLimit), "layouts"}),
+      1u);
+  // A kind with a larger limit takes the same file.
+  EXPECT_TRUE(files_.readFile("huge.json", &out, Kind::Picture));
+  EXPECT_EQ(out.size(), layoutLimit + 1);
+
+  // Gigabytes cost nothing to refuse: the size is checked before a byte is read.
+  ASSERT_EQ(truncate(path.c_str(), off_t{4} << 30), 0);
+  EXPECT_FALSE(files_.readFile("huge.json", &out, Kind::Picture));
+  EXPECT_EQ(log.count({path, std::to_string(uint64_t{4} << 30), "pictures"}), 1u);
+}
+
 TEST_F(FileUtilsTest, CachedLookupsLastUntilPurgedOrFilesChangeThroughHere) {
   EXPECT_EQ(files_.fullPathForFilename("only_b.txt"), dir_ / "b/only_b.txt");
   // A file appearing behind the cache's back is not seen until the cache is purged.
@@ -170,15 +254,16 @@ TEST_F(FileUtilsTest, UnreadableFileLogsTheReason) {
 }
 
 TEST_F(FileUtilsTest, AtomicWritesReplaceTheWholeFileAndLeaveNothingBehind) {
-  std::string target = dir_ / "save/photo.dat";
-  ASSERT_TRUE(files_.createDirectory(dir_ / "save"));
+  // Inside a search path, so that the reads find it.
+  std::string target = dir_ / "a/save/photo.dat";
+  ASSERT_TRUE(files_.createDirectory(dir_ / "a/save"));
   EXPECT_TRUE(files_.writeStringToFile("first version, longer", target));
   EXPECT_EQ(files_.getStringFromFile(target), "first version, longer");
   EXPECT_TRUE(files_.writeDataToFile({'n', 0, 'w'}, target));
   EXPECT_EQ(files_.getDataFromFile(target), (std::vector<uint8_t>{'n', 0, 'w'}));
   EXPECT_TRUE(files_.writeStringToFile("", target));
   EXPECT_EQ(files_.getStringFromFile(target), "");
-  EXPECT_EQ(files_.listFiles(dir_ / "save"), std::vector<std::string>{"photo.dat"});
+  EXPECT_EQ(files_.listFiles(dir_ / "a/save"), std::vector<std::string>{"photo.dat"});
   struct stat info {};
   ASSERT_EQ(stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0644u);
@@ -186,7 +271,7 @@ TEST_F(FileUtilsTest, AtomicWritesReplaceTheWholeFileAndLeaveNothingBehind) {
   // A missing folder fails with a log line and creates nothing.
   LogCapture log;
   EXPECT_FALSE(files_.writeStringToFile("x", dir_ / "nowhere/file.txt"));
-  EXPECT_FALSE(files_.writeStringToFile("x", dir_ / "save/"));
+  EXPECT_FALSE(files_.writeStringToFile("x", dir_ / "a/save/"));
   EXPECT_EQ(log.count({dir_ / "nowhere/file.txt"}), 1u);
   EXPECT_EQ(log.lines().size(), 2u);
   EXPECT_FALSE(files_.isDirectoryExist(dir_ / "nowhere"));

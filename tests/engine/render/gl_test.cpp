@@ -29,6 +29,8 @@ void GLTest::SetUp() {
                  .string() +
              "/";
   std::filesystem::create_directories(tempDir_);
+  // The pictures a test writes there are read back by their full paths.
+  FileUtils::shared().addSearchPath(tempDir_);
   if (!HeadlessGLView::isAvailable())
     GTEST_SKIP() << "EGL surfaceless is not available: " << HeadlessGLView::unavailableReason();
   view_ = HeadlessGLView::create("gl-test", {1363, 768});

@@ -9,6 +9,7 @@
 #include "engine/base/autorelease_pool.h"
 #include "engine/base/log.h"
 #include "engine/base/ref_ptr.h"
+#include "engine/platform/file_utils.h"
 
 namespace engine {
 namespace {
@@ -97,6 +98,7 @@ TEST_F(ImageTest, PremultiplicationFollowsTheSwitch) {
 TEST_F(ImageTest, SaveByExtension) {
   RefPtr<Image> source = gradientImage(8, 8, 200);
   std::string dir = ::testing::TempDir();
+  FileUtils::shared().addSearchPath(dir);  // read back by their full paths
   std::string png = dir + "whelpwise_image_test.png", jpg = dir + "whelpwise_image_test.JPG";
   ASSERT_TRUE(source->saveToFile(png));
   ASSERT_TRUE(source->saveToFile(jpg));

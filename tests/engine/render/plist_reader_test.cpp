@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/log.h"
+#include "engine/platform/file_utils.h"
 
 namespace engine {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 class PlistReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    FileUtils::shared().addSearchPath(WHELPWISE_TEST_DATA_DIR);  // fixtures by full path
     setLogSink(
         [this](LogLevel, std::string_view, std::string_view m) { log_ += std::string(m) + "\n"; });
   }

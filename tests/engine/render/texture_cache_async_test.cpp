@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/background_work.h"
+#include "engine/platform/file_utils.h"
 #include "engine/render/image.h"
 #include "engine/render/texture_cache.h"
 #include "tests/harness/headless_test.h"
@@ -26,6 +27,7 @@ class TextureCacheAsyncTest : public HeadlessTest {
             .string() +
         "/";
     std::filesystem::create_directories(dir_);
+    FileUtils::shared().addSearchPath(dir_);  // the pictures are named by their full paths
     TextureCache::shared().removeAllTextures();
   }
   void TearDown() override {

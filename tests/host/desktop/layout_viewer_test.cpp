@@ -13,6 +13,7 @@
 #include "engine/render/headless_gl_view.h"
 #include "engine/render/image.h"
 #include "tests/harness/temp_folder.h"
+#include "tests/harness/image_file.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class LayoutViewerTest : public ::testing::Test {
   /// The screenshot's pixel at design point (x, y), y up (the frame is the design size).
   engine::Color4B shotPixel(int x, int y) {
     engine::RefPtr<engine::Image> image = engine::Image::create();
-    EXPECT_TRUE(image->initWithImageFile(options_.screenshotPath));
+    EXPECT_TRUE(engine::testing::readImageFile(image.get(), options_.screenshotPath));
     EXPECT_EQ(image->getWidth(), 1363);
     return image->getPixel(x, image->getHeight() - 1 - y);
   }

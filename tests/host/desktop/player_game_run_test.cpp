@@ -17,6 +17,7 @@
 #include "framework/layout/zr_json.h"
 #include "host/desktop/player.h"
 #include "tests/harness/captured_log.h"
+#include "tests/harness/image_file.h"
 #include "tests/harness/temp_folder.h"
 
 namespace {
@@ -104,7 +105,7 @@ class PlayerGameRun : public ::testing::Test {
 
   engine::RefPtr<engine::Image> shot(const fs::path& path) const {
     engine::RefPtr<engine::Image> image = engine::Image::create();
-    EXPECT_TRUE(image->initWithImageFile(path.string())) << path;
+    EXPECT_TRUE(engine::testing::readImageFile(image.get(), path.string())) << path;
     return image;
   }
 

@@ -12,6 +12,7 @@
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/render/headless_gl_view.h"
 #include "engine/render/image.h"
+#include "tests/harness/image_file.h"
 #include "tests/harness/temp_folder.h"
 #include "tests/host/desktop/stand_in_application.h"
 
@@ -60,7 +61,7 @@ TEST_F(PlayerRunTest, ScriptTapsWaitsAndWritesAWholeFrameTopRowFirst) {
   const fs::path shot = dir_ / "shots" / "shot.png";
   ASSERT_TRUE(fs::exists(shot));
   engine::RefPtr<engine::Image> image = engine::Image::create();
-  ASSERT_TRUE(image->initWithImageFile(shot.string()));
+  ASSERT_TRUE(engine::testing::readImageFile(image.get(), shot.string()));
   EXPECT_EQ(image->getWidth(), 320);
   EXPECT_EQ(image->getHeight(), 200);
   // The sky is at the top of the picture, the meadow at its bottom.

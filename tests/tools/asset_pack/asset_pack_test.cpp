@@ -12,6 +12,7 @@
 #include "engine/audio/wav_header.h"
 #include "engine/base/ref_ptr.h"
 #include "engine/render/image.h"
+#include "tests/harness/image_file.h"
 #include "tests/harness/temp_folder.h"
 #include "tools/asset_pack/asset_manifest.h"
 #include "tools/asset_pack/pcm_sound.h"
@@ -159,7 +160,8 @@ TEST_F(AssetPackTest, WritesPicturesOfTheAskedSizeAndColour) {
   EXPECT_EQ(report.written, 2);
 
   engine::RefPtr<engine::Image> button = engine::Image::create();
-  ASSERT_TRUE(button->initWithImageFile((dir_ / "out/game/img/btn_play.png").string()));
+  ASSERT_TRUE(
+      engine::testing::readImageFile(button.get(), (dir_ / "out/game/img/btn_play.png").string()));
   EXPECT_EQ(button->getWidth(), 240);
   EXPECT_EQ(button->getHeight(), 120);
   // Inside the rim and left of the centred name: the fill colour; the rim is darker.
