@@ -174,4 +174,9 @@ void KeyValueStore::loadValue(std::string key, std::string text) {
   values_.insert_or_assign(std::move(key), std::move(text));
 }
 
+void KeyValueStore::markAllPending() {
+  for (const auto& [key, text] : values_)
+    dirty_.insert(key);
+}
+
 }  // namespace engine

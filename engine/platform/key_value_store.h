@@ -18,8 +18,9 @@ class KeyValueStore {
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
   /// The installed store. When none is installed, the SQLite store in the writable folder
-  /// ("UserData.sqlite") is opened on first use; if that cannot be opened, an in-memory
-  /// store is used for the run (logged). The reference is valid until the next `install`.
+  /// ("UserData.sqlite") is opened on first use; only if its path cannot name a file is an
+  /// in-memory store used for the run (logged). The reference is valid until the next
+  /// `install`.
   static KeyValueStore& shared();
   /// Replaces the process-wide store (null: the next `shared()` opens the default one). The
   /// old store is destroyed without flushing.
@@ -70,6 +71,11 @@ class KeyValueStore {
   virtual bool commitChanges(const std::vector<Change>& changes) = 0;
   /// Puts a value read from the backing file into the cache without marking it pending.
   void loadValue(std::string key, std::string text);
+  /// Every value of the cache, flushed or not.
+  const std::map<std::string, std::string>& cachedValues() const { return values_; }
+  /// Marks every cached value as pending, so that the next flush writes them all (to a file
+  /// that replaced the one they were read from).
+  void markAllPending();
 
  private:
   // Reads the text under `key` as T into `out`; false when missing or not a T (then logged).

@@ -9,6 +9,7 @@
 // shared memory), SQLite stays in its rollback journal, which gives the same guarantees.
 #include "engine/platform/sqlite_key_value_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,20 +22,27 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/platform/errno_text.h"
+#include "engine/platform/file_utils.h"
+#include "engine/platform/sqlite_file_image.h"
+#include "engine/platform/sqlite_store_salvage.h"
 
 namespace engine {
 
 enum class SqliteKeyValueStore::OpenResult : int {
   Ok,
-  Damaged,   // the file is to blame: move it aside and start afresh
-  ReadOnly,  // readable but not writable: move aside, carrying its values over
-  Failed,    // something else is wrong (folder, locks, disk): leave the file alone
+  Damaged,   // the file is to blame: replace it with a fresh one holding what can be read
+  ReadOnly,  // readable but not writable: replaced the same way
+  Failed,    // something else is wrong (folder, locks, disk): leave the file alone and wait
 };
 
 namespace {
 
-// How long opening waits for another process that holds the file locked, milliseconds.
-constexpr int kBusyTimeoutMs = 5000;
+// How long opening waits for another process that holds the file locked, milliseconds: the
+// game is starting and can afford a moment before it shows the stored values read another way.
+constexpr int kOpenBusyTimeoutMs = 100;
+// How long a flush (or a retry to open) waits for a lock, milliseconds: the game thread must
+// not stall, and a busy file keeps the changes pending for the next flush.
+constexpr int kFlushBusyTimeoutMs = 2;
 
 // Companion files of a store that move with it.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -44,9 +52,31 @@ bool isDamageCode(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+bool isBusyCode(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 bool pathExists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The first bytes of the file, up to the end of the SQLite header ("" when unreadable).
+std::string readHeader(const std::string& path) {
+  std::string header(kSqliteHeaderSize, '\0');
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  ssize_t n = ::pread(fd, header.data(), header.size(), 0);
+  ::close(fd);
+  header.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return header;
 }
 
 // The local time of the engine clock, "YYYYMMDD-HHMMSS".
@@ -110,61 +140,27 @@ int readRows(sqlite3* db, Row&& row) {
   return rc;
 }
 
-// Reads what can be read of a store that cannot be written. Best effort: nothing on error.
-std::vector<std::pair<std::string, std::string>> readValuesReadOnly(const std::string& path) {
-  std::vector<std::pair<std::string, std::string>> values;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    readRows(db, [&values](std::string key, std::string value) {
-      values.emplace_back(std::move(key), std::move(value));
-    });
-  }
-  sqlite3_close(db);
-  return values;
-}
-
 }  // namespace
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::open(const std::string& path) {
-  if (path.empty() || path.find('\0') != std::string::npos || path.back() == '/') {
+  struct stat info {};
+  bool notAFile = !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+  if (path.empty() || path.find('\0') != std::string::npos || path.back() == '/' || notAFile) {
     logError("key-value store \"%s\": not a usable file path", path.c_str());
     return nullptr;
   }
   std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(path));
   std::string reason;
-  OpenResult result = store->openFile(&reason);
+  OpenResult result = store->openFile(&reason, kOpenBusyTimeoutMs, true);
   if (result == OpenResult::Ok) return store;
   store->close();
   if (result == OpenResult::Failed) {
-    logError("key-value store %s: cannot open: %s", path.c_str(), reason.c_str());
-    return nullptr;
+    store->startWaiting(reason);
+    return store;
   }
-
-  std::vector<std::pair<std::string, std::string>> carried;
-  if (result == OpenResult::ReadOnly) carried = readValuesReadOnly(path);
-  std::string moveFailure;
-  std::string aside = moveAside(path, &moveFailure);
-  if (aside.empty()) {
-    logError("key-value store %s: %s, and it cannot be moved aside: %s", path.c_str(),
-             reason.c_str(), moveFailure.c_str());
-    return nullptr;
-  }
-  std::string carriedNote =
-      carried.empty() ? "" : " with its " + std::to_string(carried.size()) + " values";
-  logError("key-value store %s: %s; moved aside to %s and a fresh store started%s", path.c_str(),
-           reason.c_str(), aside.c_str(), carriedNote.c_str());
-
-  store.reset(new SqliteKeyValueStore(path));
-  if (store->openFile(&reason) != OpenResult::Ok) {
-    logError("key-value store %s: cannot create a fresh store: %s", path.c_str(), reason.c_str());
-    return nullptr;
-  }
-  if (!carried.empty()) {
-    for (const auto& [key, value] : carried) {
-      store->setStringForKey(key, value);
-    }
-    store->flush();
-  }
+  std::string saved = store->loadSalvagedRows();
+  // The rows go to the fresh file now; should that fail, they stay pending and shown.
+  if (store->replaceFile(reason, saved)) store->flush();
   return store;
 }
 
@@ -182,6 +178,70 @@ void SqliteKeyValueStore::close() {
   db_ = nullptr;
 }
 
+std::string SqliteKeyValueStore::loadSalvagedRows() {
+  const size_t limit = FileUtils::sizeLimit(FileUtils::FileKind::Store);
+  if (!pathExists(path_)) return "; there is no file yet";
+  std::string main;
+  std::string wal;
+  std::string error;
+  if (!FileUtils::readWholeFile(path_, limit, &main, &error)) {
+    return "; the file cannot be read (" + error + "), no row is saved";
+  }
+  // A missing or unreadable log leaves the main file as it is.
+  std::string walError;
+  if (!FileUtils::readWholeFile(path_ + "-wal", limit, &wal, &walError)) wal.clear();
+  StoreSalvage salvage = salvageStoreRows(std::move(main), wal);
+  for (auto& [key, value] : salvage.rows)
+    loadValue(key, std::move(value));
+  return "; " + std::to_string(salvage.rows.size()) + " rows saved, " +
+         std::to_string(salvage.lost) + " lost";
+}
+
+bool SqliteKeyValueStore::replaceFile(const std::string& reason, const std::string& saved) {
+  // The fresh file has to receive every value, whatever was pending before.
+  markAllPending();
+  std::string moveFailure;
+  std::string aside = moveAside(path_, &moveFailure);
+  if (aside.empty()) {
+    pendingReason_ = reason + ", and it cannot be moved aside: " + moveFailure;
+    logError("key-value store %s: %s%s; the values are shown and kept until it can be replaced",
+             path_.c_str(), pendingReason_.c_str(), saved.c_str());
+    return false;
+  }
+  replaced_ = true;
+  std::string freshReason;
+  if (openFile(&freshReason, kFlushBusyTimeoutMs, false) != OpenResult::Ok) {
+    close();
+    pendingReason_ = "cannot create a fresh store: " + freshReason;
+    logError(
+        "key-value store %s: %s; moved aside to %s%s, but %s; the values are kept until it "
+        "can be written",
+        path_.c_str(), reason.c_str(), aside.c_str(), saved.c_str(), pendingReason_.c_str());
+    return false;
+  }
+  logError("key-value store %s: %s; moved aside to %s and a fresh store started%s", path_.c_str(),
+           reason.c_str(), aside.c_str(), saved.c_str());
+  return true;
+}
+
+void SqliteKeyValueStore::startWaiting(const std::string& reason) {
+  std::string saved = loadSalvagedRows();
+  pendingReason_ = reason;
+  logWarning(
+      "key-value store %s: cannot be written for now: %s; its stored values are shown%s, "
+      "and changes are kept and written once it can be",
+      path_.c_str(), reason.c_str(), saved.c_str());
+}
+
+void SqliteKeyValueStore::notePending(const std::string& reason, size_t changeCount) {
+  if (reason == pendingReason_) return;
+  pendingReason_ = reason;
+  logError(
+      "key-value store %s: %s; %zu changes stay pending and are tried again at the next "
+      "flush",
+      path_.c_str(), reason.c_str(), changeCount);
+}
+
 int SqliteKeyValueStore::prepareStatements() {
   // The upsert needs the key to be unique: preparing it also checks the table's shape.
   int rc = sqlite3_prepare_v2(db_,
@@ -192,7 +252,8 @@ int SqliteKeyValueStore::prepareStatements() {
   return sqlite3_prepare_v2(db_, "DELETE FROM data WHERE key = ?1", -1, &remove_, nullptr);
 }
 
-SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openFile(std::string* reason) {
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openFile(std::string* reason,
+                                                              int busyTimeoutMs, bool intoCache) {
   const char* file = path_.c_str();
   struct stat info {};
   if (::stat(file, &info) == 0) {
@@ -207,10 +268,19 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openFile(std::string* reaso
       *reason = "not readable: " + errnoText(errno);
       return denied ? OpenResult::Damaged : OpenResult::Failed;
     }
+    // A header SQLite would refuse to read, or read and refuse to write, is damage: the file
+    // would otherwise fail every run.
+    std::string headerProblem = sqliteHeaderProblem(readHeader(path_));
+    if (!headerProblem.empty()) {
+      *reason = headerProblem;
+      return OpenResult::Damaged;
+    }
     if (::access(file, W_OK) != 0) {
       bool denied = errno == EACCES;
       *reason = "not writable: " + errnoText(errno);
-      return denied ? OpenResult::ReadOnly : OpenResult::Failed;
+      // In a folder that cannot be written either, the file cannot be replaced: wait.
+      bool folderWritable = ::access(folderOf(path_).c_str(), W_OK) == 0;
+      return denied && folderWritable ? OpenResult::ReadOnly : OpenResult::Failed;
     }
   } else if (errno != ENOENT) {
     *reason = "cannot inspect the file: " + errnoText(errno);
@@ -223,7 +293,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openFile(std::string* reaso
     return isDamageCode(rc) ? OpenResult::Damaged : OpenResult::Failed;
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db_, busyTimeoutMs);
 
   // Fails a step with the connection's message; `tableFault` marks errors that can only
   // come from a foreign table of the same name (wrong columns, no key constraint).
@@ -261,7 +331,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openFile(std::string* reaso
   if (hasTable) {
     rc = prepareStatements();
     if (rc != SQLITE_OK) return failure("table unreadable", rc, true);
-    OpenResult loaded = loadValues(reason);
+    OpenResult loaded = loadValues(reason, intoCache);
     if (loaded != OpenResult::Ok) return loaded;
   }
 
@@ -276,12 +346,14 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openFile(std::string* reaso
     rc = prepareStatements();
     if (rc != SQLITE_OK) return failure("table", rc, false);
   }
+  sqlite3_busy_timeout(db_, kFlushBusyTimeoutMs);
   return OpenResult::Ok;
 }
 
-SqliteKeyValueStore::OpenResult SqliteKeyValueStore::loadValues(std::string* reason) {
-  int rc = readRows(db_, [this](std::string key, std::string value) {
-    loadValue(std::move(key), std::move(value));
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::loadValues(std::string* reason,
+                                                                bool intoCache) {
+  int rc = readRows(db_, [this, intoCache](std::string key, std::string value) {
+    if (intoCache) loadValue(std::move(key), std::move(value));
   });
   if (rc == SQLITE_DONE) return OpenResult::Ok;
   *reason = std::string("table unreadable: ") + sqlite3_errmsg(db_);
@@ -290,27 +362,32 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::loadValues(std::string* rea
   return isDamageCode(rc) || (rc & 0xff) == SQLITE_ERROR ? OpenResult::Damaged : OpenResult::Failed;
 }
 
-bool SqliteKeyValueStore::commitChanges(const std::vector<Change>& changes) {
-  if (changes.empty()) return true;
-  if (db_ == nullptr) {
-    logError("key-value store %s: flush failed: the store is closed", path_.c_str());
-    return false;
+SqliteKeyValueStore::Reconnect SqliteKeyValueStore::reconnect() {
+  std::string reason;
+  OpenResult result = openFile(&reason, kFlushBusyTimeoutMs, false);
+  if (result == OpenResult::Ok) return Reconnect::Open;
+  close();
+  if (result == OpenResult::Failed || replaced_) {
+    notePending(reason, pendingChangeCount());
+    return Reconnect::Waiting;
   }
-  auto fail = [&](const char* step, const std::string& message) {
+  std::string saved = "; it gets the " + std::to_string(cachedValues().size()) + " values shown";
+  return replaceFile(reason, saved) ? Reconnect::Replaced : Reconnect::Waiting;
+}
+
+int SqliteKeyValueStore::writeChanges(const std::vector<Change>& changes, std::string* failure) {
+  auto fail = [&](const char* step, int rc) {
+    *failure = std::string(step) + ": " + sqlite3_errmsg(db_);
     // A failed statement inside the transaction may leave it open; nothing of it may stay.
     if (sqlite3_get_autocommit(db_) == 0) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    logError("key-value store %s: flush failed at %s: %s; %zu changes stay pending", path_.c_str(),
-             step, message.c_str(), changes.size());
-    return false;
+    return rc;
   };
-
   // IMMEDIATE takes the write lock up front, so the transaction cannot fail half-way for
   // want of it.
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return fail("begin", sqlite3_errmsg(db_));
-  }
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail("begin", rc);
   for (const Change& change : changes) {
     sqlite3_stmt* statement = change.value != nullptr ? upsert_ : remove_;
     sqlite3_bind_text64(statement, 1, change.key.data(), change.key.size(), SQLITE_STATIC,
@@ -319,16 +396,73 @@ bool SqliteKeyValueStore::commitChanges(const std::vector<Change>& changes) {
       sqlite3_bind_text64(statement, 2, change.value->data(), change.value->size(), SQLITE_STATIC,
                           SQLITE_UTF8);
     }
-    int rc = sqlite3_step(statement);
-    std::string message = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+    rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) {
+      fail(change.value != nullptr ? "write" : "delete", rc);
+      sqlite3_reset(statement);
+      sqlite3_clear_bindings(statement);
+      return rc;
+    }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (rc != SQLITE_DONE) return fail(change.value != nullptr ? "write" : "delete", message);
   }
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return fail("commit", sqlite3_errmsg(db_));
+  rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail("commit", rc);
+  return SQLITE_OK;
+}
+
+bool SqliteKeyValueStore::isFileFault(int rc) const {
+  if (isDamageCode(rc)) return true;
+  // A header changed behind the store's back shows as "unsupported file format" or as a
+  // database that refuses writes.
+  if (!sqliteHeaderProblem(readHeader(path_)).empty()) return true;
+  if (rc != SQLITE_READONLY) return false;
+  // Read-only although the file and its folder can be written: the file forbids it.
+  return ::access(path_.c_str(), W_OK) == 0 && ::access(folderOf(path_).c_str(), W_OK) == 0;
+}
+
+bool SqliteKeyValueStore::writeEverything() {
+  std::vector<Change> everything;
+  everything.reserve(cachedValues().size());
+  for (const auto& [key, value] : cachedValues())
+    everything.push_back(Change{key, &value});
+  std::string failure;
+  if (everything.empty() || writeChanges(everything, &failure) == SQLITE_OK) {
+    pendingReason_.clear();
+    return true;
   }
-  return true;
+  notePending("flush failed at " + failure, everything.size());
+  return false;
+}
+
+bool SqliteKeyValueStore::commitChanges(const std::vector<Change>& changes) {
+  if (changes.empty()) return true;
+  if (db_ == nullptr) {
+    Reconnect result = reconnect();
+    if (result == Reconnect::Waiting) return false;
+    if (result == Reconnect::Replaced) return writeEverything();
+  }
+  std::string failure;
+  int rc = writeChanges(changes, &failure);
+  if (rc == SQLITE_OK) {
+    if (!pendingReason_.empty()) {
+      logWarning("key-value store %s: written again; no change is pending", path_.c_str());
+      pendingReason_.clear();
+    }
+    return true;
+  }
+  if (isBusyCode(rc)) {
+    notePending("another program holds it locked", changes.size());
+    return false;
+  }
+  if (!replaced_ && isFileFault(rc)) {
+    // Every value is in the cache: the fresh file gets them all.
+    close();
+    std::string saved = "; it gets the " + std::to_string(cachedValues().size()) + " values held";
+    return replaceFile("flush failed at " + failure, saved) && writeEverything();
+  }
+  notePending("flush failed at " + failure, changes.size());
+  return false;
 }
 
 }  // namespace engine

@@ -268,17 +268,29 @@ TEST_F(KeyValueStoreShared, WithoutOneTheSqliteStoreInTheWritableFolderOpens) {
   EXPECT_EQ(reopened->getIntegerForKey("medalCount"), 12);
 }
 
-TEST_F(KeyValueStoreShared, UnusableWritableFolderFallsBackToMemory) {
+TEST_F(KeyValueStoreShared, UnusableWritableFolderKeepsTheValuesInMemory) {
   ASSERT_TRUE(FileUtils::shared().writeStringToFile("x", dir_ / "file"));
   // A folder inside a plain file cannot exist, whoever runs the test.
   FileUtils::shared().setWritablePath(dir_ / "file/data");
   LogCapture log;
   KeyValueStore& store = KeyValueStore::shared();
+  EXPECT_EQ(log.count({dir_ / "file/data/UserData.sqlite", "cannot be written for now"}), 1u);
+  store.setIntegerForKey("medalCount", 1);
+  EXPECT_FALSE(store.flush());
+  EXPECT_EQ(store.getIntegerForKey("medalCount"), 1);
+  EXPECT_EQ(store.pendingChangeCount(), 1u);
+}
+
+TEST_F(KeyValueStoreShared, AnUnusableStorePathFallsBackToMemory) {
+  // A folder where the file should be.
+  ASSERT_TRUE(FileUtils::shared().createDirectory(dir_ / "data/UserData.sqlite"));
+  FileUtils::shared().setWritablePath(dir_ / "data");
+  LogCapture log;
+  KeyValueStore& store = KeyValueStore::shared();
   EXPECT_NE(dynamic_cast<MemoryKeyValueStore*>(&store), nullptr);
-  EXPECT_EQ(log.count({dir_ / "file/data/UserData.sqlite", "memory"}), 1u);
+  EXPECT_EQ(log.count({dir_ / "data/UserData.sqlite", "memory"}), 1u);
   store.setIntegerForKey("medalCount", 1);
   EXPECT_TRUE(store.flush());
-  EXPECT_EQ(store.getIntegerForKey("medalCount"), 1);
 }
 
 }  // namespace

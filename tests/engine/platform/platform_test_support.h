@@ -80,15 +80,19 @@ class LogCapture {
   LogSink previous_;
 };
 
-// The permission cases need a user that file modes apply to. Root reads and writes whatever
-// the mode, so as root the case runs in a child process that has dropped to "nobody"
-// (`skipped` when that is not possible). Files the check touches must be reachable by that
-// user. Returns "" or what went wrong.
-inline std::string runAsUnprivileged(const std::function<std::string()>& check, bool* skipped) {
+// The user the permission cases run as when the tests run as root; null when there is none.
+inline const passwd* unprivilegedUser() {
+  return geteuid() == 0 ? getpwnam("nobody") : nullptr;
+}
+
+// Runs `check` in a child process, as a user that file modes apply to: "nobody" when the tests
+// run as root (`skipped` when there is no such user), the current user otherwise. For checks
+// that change what the whole process may do (limits, privileges). Files the check touches must
+// be reachable by that user. Returns "" or what went wrong.
+inline std::string runInChildProcess(const std::function<std::string()>& check, bool* skipped) {
   *skipped = false;
-  if (geteuid() != 0) return check();
-  const passwd* nobody = getpwnam("nobody");
-  if (nobody == nullptr) {
+  const passwd* nobody = unprivilegedUser();
+  if (geteuid() == 0 && nobody == nullptr) {
     *skipped = true;
     return "";
   }
@@ -99,7 +103,7 @@ inline std::string runAsUnprivileged(const std::function<std::string()>& check, 
   if (child == 0) {
     ::close(pipeFds[0]);
     std::string result;
-    if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
+    if (nobody != nullptr && (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) {
       result = "\x01";  // could not drop privileges
     } else {
       result = check();
@@ -122,6 +126,15 @@ inline std::string runAsUnprivileged(const std::function<std::string()>& check, 
   }
   if (!WIFEXITED(status)) return "the check crashed";
   return result;
+}
+
+// The permission cases need a user that file modes apply to. Root reads and writes whatever
+// the mode, so as root the case runs in a child process that has dropped to "nobody"
+// (`skipped` when that is not possible); otherwise it runs here. Returns "" or what went wrong.
+inline std::string runAsUnprivileged(const std::function<std::string()>& check, bool* skipped) {
+  *skipped = false;
+  if (geteuid() != 0) return check();
+  return runInChildProcess(check, skipped);
 }
 
 }  // namespace engine::testing
