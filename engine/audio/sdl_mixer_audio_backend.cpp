@@ -179,7 +179,8 @@ struct SdlMixerAudioBackend::Impl {
   std::shared_ptr<Mix_Chunk> loadChunk(const std::string& file, const std::string& fullPath) {
     if (auto it = cache.find(fullPath); it != cache.end()) return it->second;
     std::string bytes;
-    if (!FileUtils::shared().readFile(fullPath, &bytes)) return nullptr;  // readFile logs why
+    if (!FileUtils::shared().readFile(fullPath, &bytes, FileUtils::FileKind::Sound))
+      return nullptr;  // readFile logs why
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
       logWarningOnce("audio:decode:" + fullPath, "audio %s: file too large", file.c_str());
       return nullptr;

@@ -70,7 +70,8 @@ float SilentAudioBackend::lengthOf(const std::string& file, const std::string& f
     length = set->second;
   } else {
     std::string bytes;
-    if (!FileUtils::shared().readFile(fullPath, &bytes)) return -1.0f;  // readFile logs why
+    if (!FileUtils::shared().readFile(fullPath, &bytes, FileUtils::FileKind::Sound))
+      return -1.0f;  // readFile logs why
     SoundFileInfo info;
     std::string error;
     if (!probeSoundFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &info,

@@ -147,7 +147,7 @@ bool Image::decode(const uint8_t* data, size_t size, bool premultiply, ImageData
 bool Image::initWithImageFile(const std::string& path) {
   std::string bytes;
   // readFile names the file and the reason when it cannot be read.
-  if (!FileUtils::shared().readFile(path, &bytes)) return false;
+  if (!FileUtils::shared().readFile(path, &bytes, FileUtils::FileKind::Picture)) return false;
   std::string error;
   ImageData data;
   if (!decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),

@@ -56,7 +56,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
   auto it = textures_.find(key);
   if (it != textures_.end()) return it->second.get();
   std::string bytes;
-  if (!FileUtils::shared().readFile(key, &bytes)) return nullptr;  // logged by readFile
+  if (!FileUtils::shared().readFile(key, &bytes, FileUtils::FileKind::Picture))
+    return nullptr;  // logged by readFile
   ImageData data;
   std::string error;
   if (!Image::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
@@ -151,7 +152,7 @@ void TextureCache::workerLoop() {
     std::string error;
     std::string bytes;
     bool ok = false;
-    if (FileUtils::shared().readFile(request.key, &bytes)) {
+    if (FileUtils::shared().readFile(request.key, &bytes, FileUtils::FileKind::Picture)) {
       ok = Image::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
                          request.premultiply, data.get(), &error);
     }

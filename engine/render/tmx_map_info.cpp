@@ -144,7 +144,7 @@ class Reader {
       std::string file = joinPath(folder_, source.value());
       std::string text;
       if (folder_.empty() || file.empty() || !FileUtils::shared().isFileExist(file) ||
-          !FileUtils::shared().readFile(file, &text))
+          !FileUtils::shared().readFile(file, &text, FileUtils::FileKind::Layout))
         return fail(std::string("the tileset file ") + source.value() + " cannot be read");
       if (!external.load_buffer(text.data(), text.size()) || !external.child("tileset"))
         return fail(std::string("the tileset file ") + source.value() + " is not a tileset");
@@ -339,7 +339,7 @@ bool TMXMapInfo::readFile(const std::string& file, TMXMapInfo* out) {
     return false;
   }
   std::string text;
-  if (!files.readFile(path, &text)) return false;  // logged by the file utilities
+  if (!files.readFile(path, &text, FileUtils::FileKind::Layout)) return false;  // logged there
   return parse(text, file, directoryOf(path), out);
 }
 

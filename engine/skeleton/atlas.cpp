@@ -369,7 +369,7 @@ std::shared_ptr<Atlas> Atlas::parse(std::string_view text, const std::string& na
 
 std::shared_ptr<Atlas> Atlas::readFile(const std::string& file) {
   std::string text;
-  if (!FileUtils::shared().readFile(file, &text)) {
+  if (!FileUtils::shared().readFile(file, &text, FileUtils::FileKind::Skeleton)) {
     logError("atlas %s: cannot be read", file.c_str());
     return nullptr;
   }

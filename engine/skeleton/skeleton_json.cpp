@@ -33,7 +33,7 @@ std::shared_ptr<SkeletonData> SkeletonJson::readSkeletonData(std::string_view js
 
 std::shared_ptr<SkeletonData> SkeletonJson::readSkeletonDataFile(const std::string& file) {
   std::string text;
-  if (!FileUtils::shared().readFile(file, &text)) {
+  if (!FileUtils::shared().readFile(file, &text, FileUtils::FileKind::Skeleton)) {
     error_ = "cannot be read";
     logError("skeleton %s: %s", file.c_str(), error_.c_str());
     return nullptr;

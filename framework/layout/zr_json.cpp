@@ -147,7 +147,8 @@ std::unique_ptr<ZRJson> ZRJson::parseFile(const std::string& file) {
     engine::logWarning("layout: %s", "no file name given");
     return nullptr;
   }
-  if (!engine::FileUtils::shared().readFile(file, &text)) return nullptr;  // logged there
+  if (!engine::FileUtils::shared().readFile(file, &text, engine::FileUtils::FileKind::Layout))
+    return nullptr;  // logged there
   return parse(text, file);
 }
 

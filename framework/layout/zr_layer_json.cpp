@@ -55,7 +55,8 @@ ZRLayerJson* ZRLayerJson::create(const std::string& file) {
 
 std::string ZRLayerJson::readJsonFileData(const std::string& file) {
   std::string data;
-  if (!engine::FileUtils::shared().readFile(file, &data)) data.clear();  // logged there
+  if (!engine::FileUtils::shared().readFile(file, &data, engine::FileUtils::FileKind::Layout))
+    data.clear();  // logged there
   return data;
 }
 

@@ -6,6 +6,7 @@
 #include "app/session_timer.h"
 #include "engine/base/log.h"
 #include "engine/platform/director.h"
+#include "engine/platform/key_value_store.h"
 #include "engine/platform/view.h"
 #include "framework/utils/zr_utils.h"
 #include "game/app/scene_table.h"
@@ -62,6 +63,9 @@ void GameApplication::applicationDidEnterBackground() {
   engine::Director::getInstance()->stopAnimation();
   ZRUtils::pauseSound3x();
   backgroundTime_ = ZRUtils::millisecond();
+  // Progress that could not be written yet (a busy or read-only store) gets another try before
+  // the system may end the process.
+  engine::KeyValueStore::shared().flush();
 }
 
 void GameApplication::applicationWillEnterForeground() {

@@ -136,6 +136,17 @@ TEST_F(GameApplicationTest, ReturnsAfterThirtySecondsOrMoreAreNewSessions) {
   }
 }
 
+TEST_F(GameApplicationTest, ProgressThatCouldNotBeWrittenIsTriedAgainAtTheBackground) {
+  launch();
+  store().setFlushFails(true);
+  store().setIntegerForKey("medalCount", 7);
+  EXPECT_FALSE(store().flush());
+  store().setFlushFails(false);
+  app_->applicationDidEnterBackground();
+  EXPECT_EQ(store().pendingChangeCount(), 0u);
+  EXPECT_EQ(store().flushedValues().at("medalCount"), "7");
+}
+
 TEST_F(GameApplicationTest, AReturnWithoutABackgroundCountsFromTheLaunch) {
   launch();
   stepSeconds(10.0);
