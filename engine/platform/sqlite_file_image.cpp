@@ -86,11 +86,13 @@ void addWalChecksum(bool bigEndian, const uint8_t* p, size_t size, uint32_t* s0,
   }
 }
 
-// The pages of the free list, as far as its trunk pages can be followed.
+// The pages of the free list, when the header can be trusted and the list holds as many pages
+// as the header says; none otherwise (a damaged list would hide live pages).
 std::unordered_set<uint32_t> freePages(const uint8_t* image, size_t size, uint32_t pageSize,
                                        uint32_t usable) {
   std::unordered_set<uint32_t> pages;
-  if (size < kSqliteHeaderSize) return pages;
+  std::string_view header(reinterpret_cast<const char*>(image), std::min(size, kSqliteHeaderSize));
+  if (size < kSqliteHeaderSize || !sqliteHeaderProblem(header).empty()) return pages;
   const uint64_t pageCount = size / pageSize;
   uint32_t trunk = readBe32(image + 32);
   for (uint64_t steps = 0; trunk != 0 && trunk <= pageCount && steps < pageCount; ++steps) {
@@ -104,6 +106,7 @@ std::unordered_set<uint32_t> freePages(const uint8_t* image, size_t size, uint32
     }
     trunk = readBe32(page);
   }
+  if (trunk != 0 || pages.size() != readBe32(image + 36)) pages.clear();
   return pages;
 }
 
@@ -221,6 +224,9 @@ std::string sqliteHeaderProblem(std::string_view file) {
   if (h[21] != 64 || h[22] != 32 || h[23] != 32) {
     return "its header holds wrong payload fractions";
   }
+  if (readBe32(h + 44) > 4) return "its header names an unknown schema format";
+  // The store writes UTF-8 only: another encoding would misread every value.
+  if (readBe32(h + 56) > 1) return "its header names a text encoding other than UTF-8";
   if (pageSize - h[20] < kMinUsableSize) return "its header reserves too much of each page";
   return "";
 }
@@ -281,13 +287,16 @@ std::string foldWriteAheadLog(std::string main, std::string_view wal) {
 std::string withReadableSqliteHeader(std::string image, uint32_t pageSize) {
   if (!isPageSize(pageSize) || image.size() < pageSize) return "";
   image.resize(image.size() / pageSize * pageSize);
+  // A damaged header's reserved-bytes count is as likely wrong as the rest: the store never
+  // reserves any.
+  const bool trustedHeader = sqliteHeaderProblem(image.substr(0, kSqliteHeaderSize)).empty();
   char* h = image.data();
   std::memcpy(h, kMagic, kMagicSize);
   h[16] = static_cast<char>(pageSize == 65536 ? 0 : pageSize >> 8);
   h[17] = static_cast<char>(pageSize == 65536 ? 1 : pageSize & 0xff);
   h[18] = 1;
   h[19] = 1;
-  if (pageSize - static_cast<uint8_t>(h[20]) < kMinUsableSize) h[20] = 0;
+  if (!trustedHeader) h[20] = 0;
   h[21] = 64;
   h[22] = 32;
   h[23] = 32;
@@ -303,8 +312,10 @@ std::string withReadableSqliteHeader(std::string image, uint32_t pageSize) {
 SqliteTextRowScan scanSqliteTextRows(std::string_view image, uint32_t pageSize) {
   SqliteTextRowScan scan;
   if (!isPageSize(pageSize) || image.size() < kSqliteHeaderSize) return scan;
-  uint32_t reserved = static_cast<uint8_t>(image[20]);
-  uint32_t usable = pageSize - reserved >= kMinUsableSize ? pageSize - reserved : pageSize;
+  // The bytes reserved at the end of each page, as a header that can be trusted says.
+  const bool trustedHeader = sqliteHeaderProblem(image.substr(0, kSqliteHeaderSize)).empty();
+  uint32_t reserved = trustedHeader ? static_cast<uint8_t>(image[20]) : 0;
+  uint32_t usable = pageSize - reserved;
   std::unordered_set<uint32_t> free = freePages(bytesOf(image), image.size(), pageSize, usable);
   TextRowReader reader(image, pageSize, usable);
   // The last page may be cut short: its cells that lie whole before the end still count.

@@ -295,11 +295,12 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openFile(std::string* reaso
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, busyTimeoutMs);
 
-  // Fails a step with the connection's message; `tableFault` marks errors that can only
-  // come from a foreign table of the same name (wrong columns, no key constraint).
-  auto failure = [&](const char* step, int code, bool tableFault) {
+  // Fails a step with the connection's message; `contentStep` marks steps where a plain
+  // SQLite error can only come from what the file holds (a schema SQLite cannot read, a
+  // foreign table of the same name with other columns or no key constraint).
+  auto failure = [&](const char* step, int code, bool contentStep) {
     *reason = std::string(step) + ": " + sqlite3_errmsg(db_);
-    bool damaged = isDamageCode(code) || (tableFault && (code & 0xff) == SQLITE_ERROR);
+    bool damaged = isDamageCode(code) || (contentStep && (code & 0xff) == SQLITE_ERROR);
     return damaged ? OpenResult::Damaged : OpenResult::Failed;
   };
 
@@ -309,7 +310,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openFile(std::string* reaso
   if (rc == SQLITE_OK) rc = sqlite3_step(check);
   if (rc != SQLITE_ROW) {
     sqlite3_finalize(check);
-    return failure("integrity check", rc, false);
+    return failure("integrity check", rc, true);
   }
   const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
   std::string verdictText = verdict != nullptr ? verdict : "";

@@ -607,6 +607,7 @@ TEST(SqliteKeyValueStoreWaiting, TheStoredProgressIsShownAndWrittenWhenTheFileCa
     const char* name;
     std::function<std::string()> block;  // "" or what went wrong
     std::function<void()> unblock;
+    const char* writtenMeanwhile = nullptr;  // a key written by the blocker, to be shown too
   } cases[] = {
       {"a read-only folder",
        [&] { return chmod(dir.path().c_str(), 0555) == 0 ? "" : "cannot make it read-only"; },
@@ -623,10 +624,12 @@ TEST(SqliteKeyValueStoreWaiting, TheStoredProgressIsShownAndWrittenWhenTheFileCa
          other = std::make_unique<OtherProcess>(
              path,
              "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-             "UPDATE data SET value = value WHERE key = 'medalCount'; COMMIT;");
+             "INSERT INTO data VALUES('lockedBy', 'other'); COMMIT;");
          return other->isHolding() ? "" : "the other process could not lock the file";
        },
-       [&] { other->release(); }},
+       [&] { other->release(); },
+       // Still in the other process's log, not in the file itself.
+       "lockedBy"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -648,6 +651,9 @@ TEST(SqliteKeyValueStoreWaiting, TheStoredProgressIsShownAndWrittenWhenTheFileCa
           if (!store) return "no store";
           for (const auto& [key, value] : rows)
             if (store->getStringForKey(key) != value) return "the stored " + key + " is hidden";
+          if (c.writtenMeanwhile != nullptr && !store->hasKey(c.writtenMeanwhile)) {
+            return "what the other process committed is hidden";
+          }
           store->setIntegerForKey("medalCount", 6);
           if (store->flush() || store->flush()) return "a flush claimed to write";
           if (store->getIntegerForKey("medalCount") != 6) return "the change is not shown";
