@@ -72,6 +72,64 @@ bool jpegHuffmanTablesFit(const uint8_t* d, size_t n) {
   return true;
 }
 
+uint32_t readBe32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+         static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// The decoder allocates what a PNG chunk's length claims before it reads the chunk: every
+// chunk must lie within the data ("" when they do, else why not).
+std::string pngChunkProblem(const uint8_t* d, size_t n) {
+  for (size_t i = 8; i + 8 <= n;) {
+    size_t length = readBe32(d + i);
+    std::string type(reinterpret_cast<const char*>(d + i + 4), 4);
+    size_t left = n - (i + 8);
+    if (length > left) {
+      for (char& c : type)
+        if (c < 0x20 || c > 0x7e) c = '?';
+      return "its chunk \"" + type + "\" claims " + std::to_string(length) + " bytes, only " +
+             std::to_string(left) + " follow";
+    }
+    if (type == "IEND") break;
+    i += 12 + length;  // length, type, data, CRC
+  }
+  return "";
+}
+
+// The width and height a picture's header gives, read without decoding; false when the header
+// does not tell (the decoder then gives the reason).
+bool headerSize(const uint8_t* d, size_t n, Image::FileType type, uint64_t* width,
+                uint64_t* height) {
+  if (type == Image::FileType::Png) {
+    if (n < 24 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
+    *width = readBe32(d + 16);
+    *height = readBe32(d + 20);
+    return true;
+  }
+  // JPEG: the first start-of-frame segment.
+  for (size_t i = 2; i + 9 < n;) {
+    if (d[i] != 0xFF) return false;
+    uint8_t marker = d[i + 1];
+    if (marker == 0xFF) {
+      ++i;
+      continue;
+    }
+    bool isFrame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (isFrame) {
+      *height = static_cast<uint64_t>(d[i + 5]) << 8 | d[i + 6];
+      *width = static_cast<uint64_t>(d[i + 7]) << 8 | d[i + 8];
+      return true;
+    }
+    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+      i += 2;
+      continue;
+    }
+    i += 2 + (static_cast<size_t>(d[i + 2]) << 8 | d[i + 3]);
+  }
+  return false;
+}
+
 void premultiplyPixels(std::vector<uint8_t>& pixels) {
   for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
     unsigned a = pixels[i + 3];
@@ -115,10 +173,28 @@ bool Image::decode(const uint8_t* data, size_t size, bool premultiply, ImageData
   int length = static_cast<int>(size);
   if (type == FileType::Jpeg && !jpegHuffmanTablesFit(data, size))
     return fail("cannot be decoded: a Huffman table has more than 256 symbols");
+  if (type == FileType::Png) {
+    std::string chunkProblem = pngChunkProblem(data, size);
+    if (!chunkProblem.empty()) return fail("cannot be decoded: " + chunkProblem);
+  }
+  // The decoder would allocate what the header claims, or refuse a very large size as an
+  // "unknown image type": the size is checked here, and named.
+  uint64_t claimedWidth = 0;
+  uint64_t claimedHeight = 0;
+  if (headerSize(data, size, type, &claimedWidth, &claimedHeight)) {
+    std::string claimed = std::to_string(claimedWidth) + "x" + std::to_string(claimedHeight);
+    if (claimedWidth > kMaxDimension || claimedHeight > kMaxDimension)
+      return fail("its size " + claimed + " is more than " + std::to_string(kMaxDimension) +
+                  " pixels a side");
+    if (claimedWidth * claimedHeight > static_cast<uint64_t>(kMaxPixels))
+      return fail("its size " + claimed + " is more than the limit of " +
+                  std::to_string(kMaxPixels) + " pixels (4096x4096)");
+  }
   int width = 0, height = 0, channels = 0;
   if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0)
     return fail(std::string("cannot be decoded: ") + stbi_failure_reason());
-  if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension)
+  if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension ||
+      static_cast<int64_t>(width) * height > kMaxPixels)
     return fail("its size " + std::to_string(width) + "x" + std::to_string(height) +
                 " is out of range");
   bool alpha = type == FileType::Png && (channels == 2 || channels == 4);

@@ -31,6 +31,9 @@ class Image : public Ref {
   enum class FileType { Png, Jpeg, Raw, Unknown };
   /// Largest width or height accepted from a file, pixels.
   static constexpr int kMaxDimension = 8192;
+  /// Most pixels a decoded file may have (4096 x 4096, 64 MB as RGBA): a small compressed file
+  /// can claim far more.
+  static constexpr int64_t kMaxPixels = int64_t{4096} * 4096;
 
   /// An empty image, autoreleased; fill it with one of the init functions.
   static Image* create();
@@ -46,8 +49,10 @@ class Image : public Ref {
   /// Takes decoded pixels over.
   bool initWithDecodedData(ImageData&& data);
 
-  /// Decodes PNG or JPEG bytes; premultiplies PNG alpha when asked. On failure
-  /// returns false and puts the reason in `error`. Safe from any thread.
+  /// Decodes PNG or JPEG bytes; premultiplies PNG alpha when asked. The size the header gives
+  /// is checked against kMaxDimension and kMaxPixels, and every PNG chunk against the data,
+  /// before anything is allocated. On failure returns false and puts the reason in `error`.
+  /// Safe from any thread.
   static bool decode(const uint8_t* data, size_t size, bool premultiply, ImageData* out,
                      std::string* error);
   /// Recognises a PNG or JPEG by its first bytes. Safe from any thread.

@@ -16,15 +16,20 @@ namespace {
 
 constexpr double kLimit = 1.0e6;
 
-// A number member, finite and within +-kLimit; `fallback` when absent or not a number.
-float number(const ValueMap& map, std::string_view key, float fallback) {
+// The number as the file states it, before any bound; `fallback` when absent or not a number.
+double asked(const ValueMap& map, std::string_view key, double fallback) {
   auto it = map.find(key);
   if (it == map.end()) return fallback;
-  const Value& v = it->second;
-  if (v.getType() != Value::Type::Int && v.getType() != Value::Type::Float &&
-      v.getType() != Value::Type::String && v.getType() != Value::Type::Bool)
+  Value::Type type = it->second.getType();
+  if (type != Value::Type::Int && type != Value::Type::Float && type != Value::Type::String &&
+      type != Value::Type::Bool)
     return fallback;
-  double d = v.asDouble();
+  return it->second.asDouble();
+}
+
+// A number member, finite and within +-kLimit; `fallback` when absent or not a number.
+float number(const ValueMap& map, std::string_view key, float fallback) {
+  double d = asked(map, key, fallback);
   if (!std::isfinite(d)) return fallback;
   return static_cast<float>(std::clamp(d, -kLimit, kLimit));
 }
@@ -36,6 +41,20 @@ int integer(const ValueMap& map, std::string_view key, int fallback) {
 
 bool has(const ValueMap& map, std::string_view key) {
   return map.find(key) != map.end();
+}
+
+// A particle size (or size variance) within +-kMaxSize; a larger one is cut, with a log line
+// that gives what was asked.
+float size(const ValueMap& map, std::string_view key, float fallback, const std::string& name) {
+  double value = asked(map, key, fallback);
+  if (!std::isfinite(value)) return fallback;
+  constexpr double kMax = ParticleConfig::kMaxSize;
+  if (std::fabs(value) > kMax) {
+    logWarning("Particles: %s: %s of %g asked for; %g is used", name.c_str(),
+               std::string(key).c_str(), value, value < 0 ? -kMax : kMax);
+    value = std::clamp(value, -kMax, kMax);
+  }
+  return static_cast<float>(value);
 }
 
 Color4F color(const ValueMap& map, const char* prefix, Color4F fallback) {
@@ -83,8 +102,8 @@ bool ParticleConfig::fromValueMap(const ValueMap& map, const std::string& name,
   int total = integer(map, "maxParticles", 0);
   if (total < 0) total = 0;
   if (total > kMaxParticles) {
-    logWarning("Particles: %s: %d particles asked for; %d are used", name.c_str(), total,
-               kMaxParticles);
+    logWarning("Particles: %s: %.0f particles asked for; %d are used", name.c_str(),
+               asked(map, "maxParticles", 0), kMaxParticles);
     total = kMaxParticles;
   }
   c.totalParticles = total;
@@ -108,10 +127,10 @@ bool ParticleConfig::fromValueMap(const ValueMap& map, const std::string& name,
   c.endColor = color(map, "finishColor", c.endColor);
   c.endColorVar = color(map, "finishColorVariance", c.endColorVar);
 
-  c.startSize = number(map, "startParticleSize", 0.0f);
-  c.startSizeVar = number(map, "startParticleSizeVariance", 0.0f);
-  c.endSize = number(map, "finishParticleSize", kStartSizeEqualToEndSize);
-  c.endSizeVar = number(map, "finishParticleSizeVariance", 0.0f);
+  c.startSize = size(map, "startParticleSize", 0.0f, name);
+  c.startSizeVar = size(map, "startParticleSizeVariance", 0.0f, name);
+  c.endSize = size(map, "finishParticleSize", kStartSizeEqualToEndSize, name);
+  c.endSizeVar = size(map, "finishParticleSizeVariance", 0.0f, name);
 
   c.emitterPosition = {number(map, "sourcePositionx", 0.0f), number(map, "sourcePositiony", 0.0f)};
   c.posVar = {number(map, "sourcePositionVariancex", 0.0f),

@@ -31,6 +31,9 @@ struct ParticleConfig {
   static constexpr float kStartRadiusEqualToEndRadius = -1.0f;
   /// Most particles one system may hold; larger counts are cut to it (logged).
   static constexpr int kMaxParticles = 10000;
+  /// Largest particle size and size variance a file may give, points (beyond the width of the
+  /// screen); larger ones are cut to it (logged), since every particle is drawn at its size.
+  static constexpr float kMaxSize = 2048.0f;
   /// Most bytes an embedded texture may inflate to.
   static constexpr size_t kMaxTextureBytes = size_t{16} << 20;
 

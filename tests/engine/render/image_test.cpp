@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,29 @@ TEST_F(ImageTest, BadDataIsRefusedWithAReason) {
   huge[21] = 0x01;
   huge[22] = 0x86;
   huge[23] = 0xA0;
+  // 8000 x 8000: within the side limit, far past the pixel limit (a 250 KB file of one
+  // colour would decode to 256 MB).
+  std::vector<uint8_t> manyPixels = png;
+  const uint8_t side8000[4] = {0x00, 0x00, 0x1F, 0x40};
+  std::copy(side8000, side8000 + 4, manyPixels.begin() + 16);
+  std::copy(side8000, side8000 + 4, manyPixels.begin() + 20);
+  // A second picture-data chunk whose length claims 1.16 GB, inserted after the first one: the
+  // decoder would grow its buffer to that before reading a byte of it.
+  std::vector<uint8_t> claimingChunk = png;
+  const uint8_t idat[4] = {'I', 'D', 'A', 'T'};
+  auto first = std::search(claimingChunk.begin(), claimingChunk.end(), idat, idat + 4);
+  ASSERT_NE(first, claimingChunk.end());
+  size_t firstLength = static_cast<size_t>(first[-4]) << 24 | static_cast<size_t>(first[-3]) << 16 |
+                       static_cast<size_t>(first[-2]) << 8 | first[-1];
+  const uint8_t bigChunk[] = {0x45, 0x00, 0x00, 0x00, 'I', 'D', 'A', 'T', 0x78, 0x9C};
+  claimingChunk.insert(first + 4 + static_cast<long>(firstLength) + 4, bigChunk, bigChunk + 10);
+  // A JPEG whose frame claims 20000 x 20000.
+  std::vector<uint8_t> jpeg;
+  gradientImage(8, 8, 255)->encodeJpeg(&jpeg);
+  const uint8_t sof[2] = {0xFF, 0xC0};
+  auto frame = std::search(jpeg.begin(), jpeg.end(), sof, sof + 2);
+  ASSERT_NE(frame, jpeg.end());
+  frame[5] = 0x4E, frame[6] = 0x20, frame[7] = 0x4E, frame[8] = 0x20;
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -140,7 +164,10 @@ TEST_F(ImageTest, BadDataIsRefusedWithAReason) {
       {"empty", {}, "empty"},
       {"truncated", truncated, "cannot be decoded"},
       {"not a picture", wrongMagic, "not a PNG or JPEG"},
-      {"too large", huge, ""},
+      {"too large a side", huge, "100000x100000 is more than 8192 pixels a side"},
+      {"too many pixels", manyPixels, "8000x8000 is more than the limit of 16777216 pixels"},
+      {"a chunk longer than the file", claimingChunk, "\"IDAT\" claims 1157627904 bytes"},
+      {"a jpeg frame too large", jpeg, "20000x20000 is more than 8192 pixels a side"},
       {"jpeg header only", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16}, "cannot be decoded"},
   };
   for (const Case& c : cases) {

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/render/particle_config.h"
 #include "engine/render/texture_cache.h"
 #include "tests/engine/render/gl_test.h"
@@ -392,13 +394,29 @@ TEST_F(ParticleTest, UnreadableDescriptionsGiveEmptySystemsNamingTheFile) {
 }
 
 TEST(ParticleConfigTest, NumbersAreBroughtIntoRange) {
-  std::map<std::string, std::string> keys = stillKeys(1000000, 10, 10);
+  std::map<std::string, std::string> keys = stillKeys(1000000000, 10, 10);
   keys["particleLifespan"] = "1e300";
   keys["angle"] = "nan";
   keys["blendFuncSource"] = "12345";
   keys["duration"] = "-7";
+  // Sizes past the screen are cut, each with a line that says what was asked.
+  keys["startParticleSize"] = "1000000";
+  keys["finishParticleSizeVariance"] = "-3e7";
+  std::vector<std::string> lines;
+  setLogSink([&lines](LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
   ParticleConfig config;
   ASSERT_TRUE(ParticleConfig::readString(plist(keys), "big.plist", &config));
+  setLogSink(nullptr);
+  auto logged = [&lines](const std::string& text) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find("big.plist") != std::string::npos && line.find(text) != std::string::npos;
+    });
+  };
+  EXPECT_EQ(logged("1000000000 particles asked for; 10000 are used"), 1);
+  EXPECT_EQ(logged("startParticleSize of 1e+06 asked for; 2048 is used"), 1);
+  EXPECT_EQ(logged("finishParticleSizeVariance of -3e+07 asked for; -2048 is used"), 1);
+  EXPECT_EQ(config.startSize, ParticleConfig::kMaxSize);
+  EXPECT_EQ(config.endSizeVar, -ParticleConfig::kMaxSize);
   EXPECT_EQ(config.totalParticles, ParticleConfig::kMaxParticles);
   EXPECT_LE(config.life, 1.0e6f);
   EXPECT_EQ(config.angle, 0.0f);
