@@ -1,6 +1,7 @@
 // The layout figures: building a version-1 and a version-2 layout of 1,000 nodes (sprites with
 // a cached picture, image views, buttons, labels, panels, and keyframes or a timeline), against
-// the JSON parse alone of the same file; and preloading a scene's layouts, atlases and
+// the JSON parse alone of the same file; how the build time grows from 1,000 to 100,000 nodes;
+// and preloading a scene's layouts, atlases and
 // skeletons with the preloader's workers against loading the same on the game thread.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
@@ -216,19 +217,20 @@ const bool describedV1Parse = whelpwise::bench::describeFigure(
     "BM_LayoutV1Parse1000", "layout_v1_1000_nodes_parse", "ms/parse");
 
 template <class Layer>
-void buildFrom(benchmark::State& state, const std::string& text, double* ms) {
+void buildFrom(benchmark::State& state, const std::string& text, double* ms,
+               int nodes = kPanels * (kChildrenPerPanel + 1)) {
   std::unique_ptr<ZRJson> json = ZRJson::parse(text, "layout.json");
   if (json == nullptr) {
     state.SkipWithError("the benchmark layout did not parse");
     return;
   }
-  timed(state, ms, [&json](benchmark::State& s) {
+  timed(state, ms, [&json, nodes](benchmark::State& s) {
     auto pool = std::make_unique<engine::AutoreleasePool>();
     auto start = std::chrono::steady_clock::now();
     engine::RefPtr<Layer> layer = Layer::createFromJson(json.get(), "layout.json");
     benchmark::DoNotOptimize(layer.get());
     const double built = msSince(start);
-    if (layer == nullptr || layer->getSubNodeCount() != kPanels * (kChildrenPerPanel + 1)) {
+    if (layer == nullptr || layer->getSubNodeCount() != nodes) {
       s.SkipWithError("the benchmark layout did not build");
     }
     s.PauseTiming();  // tearing the tree down is not building it
@@ -305,6 +307,67 @@ void BM_LayoutBuildToParseRatios(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LayoutBuildToParseRatios)->Iterations(1);
+
+// ---------------------------------------------------------------- the growth curve
+
+// A version-2 layout of `nodes` nodes: one panel holding every other node as a sprite, the
+// shape where each added child could cost as much as its siblings.
+std::string wideLayout(int nodes) {
+  std::string children;
+  children.reserve(static_cast<size_t>(nodes) * 160);
+  for (int c = 1; c < nodes; ++c) {
+    children += c > 1 ? "," : "";
+    children += R"({"ctype": "SpriteObjectData", "Name": "img_)" + n(c) +
+                R"(", "Position": {"X": )" + n(c % 1363) + R"(, "Y": )" + n(c % 768) +
+                R"(}, "FileData": {"Path": "bench/pic.png"}})";
+  }
+  return R"({"Content": {"Content": {"ObjectData": {"Name": "root", "ctype":
+         "GameNodeObjectData", "Children": [{"ctype": "PanelObjectData", "Name": "layer_all",
+         "Size": {"X": 1363, "Y": 768}, "Children": [)" +
+         children + "]}]}}}}";
+}
+
+double g_wide[3] = {0, 0, 0};  // ms per build of 1k, 10k and 100k nodes
+
+void buildWide(benchmark::State& state, int nodes, double* ms) {
+  layoutFiles();  // the picture, and warm caches
+  buildFrom<ZRLayerJson2x>(state, wideLayout(nodes), ms, nodes);
+}
+
+void BM_LayoutBuild1k(benchmark::State& state) {
+  buildWide(state, 1000, &g_wide[0]);
+}
+BENCHMARK(BM_LayoutBuild1k)->Unit(benchmark::kMillisecond);
+const bool describedBuild1k =
+    whelpwise::bench::describeFigure("BM_LayoutBuild1k", "layout_build_1k_nodes", "ms/build");
+
+void BM_LayoutBuild10k(benchmark::State& state) {
+  buildWide(state, 10000, &g_wide[1]);
+}
+BENCHMARK(BM_LayoutBuild10k)->Unit(benchmark::kMillisecond);
+const bool describedBuild10k =
+    whelpwise::bench::describeFigure("BM_LayoutBuild10k", "layout_build_10k_nodes", "ms/build");
+
+void BM_LayoutBuild100k(benchmark::State& state) {
+  buildWide(state, 100000, &g_wide[2]);
+}
+BENCHMARK(BM_LayoutBuild100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+const bool describedBuild100k =
+    whelpwise::bench::describeFigure("BM_LayoutBuild100k", "layout_build_100k_nodes", "ms/build");
+
+// How the build time grows: 10 and 100 for a linear build.
+void BM_LayoutBuildGrowth(benchmark::State& state) {
+  for (auto _ : state) {
+    // nothing to time: the ratios come from the runs above
+  }
+  static bool reported = false;
+  if (reported || g_wide[0] <= 0.0) return;
+  reported = true;
+  whelpwise::bench::reportFigure("layout_build_10k_to_1k", g_wide[1] / g_wide[0], "x (linear: 10)");
+  whelpwise::bench::reportFigure("layout_build_100k_to_1k", g_wide[2] / g_wide[0],
+                                 "x (linear: 100)");
+}
+BENCHMARK(BM_LayoutBuildGrowth)->Iterations(1);
 
 // ---------------------------------------------------------------- preloading
 

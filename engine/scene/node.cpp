@@ -92,8 +92,10 @@ void Node::addChildHelper(Node* child, int localZOrder, std::optional<int> tag) 
     // The child may have removed itself while entering.
     if (child->parent_ == this && isTransitionFinished_) child->onEnterTransitionDidFinish();
   }
-  if (cascadeColorEnabled_) updateCascadeColor();
-  if (cascadeOpacityEnabled_) updateCascadeOpacity();
+  // Only the new child (with its subtree) takes this node's colour and opacity: the siblings
+  // have theirs already, and a tree of n children would otherwise cost n squared to build.
+  if (cascadeColorEnabled_) child->updateDisplayedColor(displayedColor_);
+  if (cascadeOpacityEnabled_) child->updateDisplayedOpacity(displayedOpacity_);
 }
 
 void Node::detachChild(size_t index, bool cleanup) {

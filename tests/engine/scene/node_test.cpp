@@ -160,6 +160,43 @@ TEST(Node, OpacityAndColourCascadeOnlyWhenEnabled) {
   EXPECT_EQ(child->getColor(), Color3B::white());
 }
 
+// Counts how often its displayed colour or opacity is worked out.
+class ColourCounter : public Node {
+ public:
+  static ColourCounter* create() {
+    auto* node = new ColourCounter();
+    node->init();
+    node->autorelease();
+    return node;
+  }
+  int updates = 0;
+
+ protected:
+  void updateColor() override { ++updates; }
+};
+
+TEST(Node, AnAddedChildTakesTheCascadeWithoutTouchingItsSiblings) {
+  AutoreleasePool pool;
+  RefPtr<Node> parent = Node::create();
+  parent->setCascadeColorEnabled(true);
+  parent->setCascadeOpacityEnabled(true);
+  parent->setColor({200, 100, 50});
+  parent->setOpacity(128);
+  ColourCounter* first = ColourCounter::create();
+  parent->addChild(first);
+  first->updates = 0;
+
+  ColourCounter* second = ColourCounter::create();
+  second->setCascadeColorEnabled(true);
+  Node* grandchild = Node::create();
+  second->addChild(grandchild);
+  parent->addChild(second);
+  EXPECT_EQ(first->updates, 0) << "a sibling was worked out again";
+  EXPECT_EQ(second->getDisplayedColor(), Color3B(200, 100, 50));
+  EXPECT_EQ(second->getDisplayedOpacity(), 128);
+  EXPECT_EQ(grandchild->getDisplayedColor(), Color3B(200, 100, 50));
+}
+
 TEST(Node, LifecycleOrderAndRemovalWithCleanup) {
   AutoreleasePool pool;
   std::vector<std::string> log;
