@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/layout/layout_include_chain.h"
+
 struct PreloadJsonResourceInfo;
 
 /// Called on the game thread when a request is done, with its first file and its user data.
@@ -31,9 +33,9 @@ struct PreloadInfo {
   /// The scanned request whose skeletons a worker is to parse (owned while it travels); null
   /// for a new request.
   std::unique_ptr<PreloadJsonResourceInfo> followUp;
-  /// The layout files that led to this one through nested layouts, outermost first (a file
-  /// met again is refused, so layouts that include themselves end).
-  std::vector<std::string> includedBy;
+  /// The layout files that led to this one through nested layouts (a file met again is
+  /// refused, so layouts that include themselves end, and so is one nested too deep).
+  LayoutIncludeChain includedBy;
 
   bool isSkeletonRequest() const { return !secondFile.empty(); }
 };

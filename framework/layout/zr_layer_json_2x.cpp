@@ -568,17 +568,16 @@ void ZRLayerJson2x::readJsonNodeOptionsLayerJson(const ZRJson* json, Node* node)
   if (nested == nullptr) return;
   std::string file = filePathOf(json, "FileData");
   if (file.empty()) return;
-  // A layout that includes itself, directly or through others, would never end.
-  const std::string self = fullPathOrName(jsonFileName_);
-  const std::string target = fullPathOrName(file);
-  if (target == self ||
-      std::find(includedBy_.begin(), includedBy_.end(), target) != includedBy_.end()) {
-    engine::logWarning("layout %s: nested layout %s includes itself; it is left empty",
-                       jsonFileName_.c_str(), file.c_str());
+  // A layout that includes itself, directly or through others, would never end, and one
+  // chain of distinct layouts is kept to a depth the stack can take.
+  const LayoutIncludeChain chain = includedBy_.including(fullPathOrName(jsonFileName_));
+  const std::string refusal = chain.refusal(fullPathOrName(file));
+  if (!refusal.empty()) {
+    engine::logWarning("layout %s: nested layout %s %s; it is left empty", jsonFileName_.c_str(),
+                       file.c_str(), refusal.c_str());
     return;
   }
-  nested->includedBy_ = includedBy_;
-  nested->includedBy_.push_back(self);
+  nested->includedBy_ = chain;
   nested->initFromJsonFile(file);
 }
 

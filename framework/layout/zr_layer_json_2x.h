@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/ref_ptr.h"
+#include "framework/layout/layout_include_chain.h"
 #include "framework/layout/zr_action_timeline.h"
 #include "framework/layout/zr_layer_json.h"
 
@@ -92,9 +93,9 @@ class ZRLayerJson2x : public ZRLayerJson {
   engine::Node* readNode(const ZRJson* json, engine::Node* self);
 
   engine::RefPtr<ZRActionTimeline> timeline_;
-  /// The layout files that include this one, outermost first (full paths): a nested layout
-  /// naming one of them, or this file, is refused.
-  std::vector<std::string> includedBy_;
+  /// The layout files that include this one (full paths): a nested layout naming one of them,
+  /// or this file, is refused, and so is one nested too deep.
+  LayoutIncludeChain includedBy_;
 
  private:
   /// Runs a copy of the master on `target` (null: this layer) and returns it; null without a

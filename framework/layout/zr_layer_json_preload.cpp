@@ -225,14 +225,15 @@ void ZRLayerJsonPreload::handleResult(std::unique_ptr<PreloadJsonResourceInfo> i
 
 void ZRLayerJsonPreload::preloadNestedLayouts(PreloadJsonResourceInfo* info) {
   if (info->nestedLayouts.empty()) return;
-  std::vector<std::string> chain = info->request->includedBy;
-  chain.push_back(fullPathOrName(info->request->firstFile));
+  const LayoutIncludeChain chain =
+      info->request->includedBy.including(fullPathOrName(info->request->firstFile));
   std::set<std::string> nested;
   nested.swap(info->nestedLayouts);
   for (const std::string& file : nested) {
-    if (std::find(chain.begin(), chain.end(), fullPathOrName(file)) != chain.end()) {
-      engine::logWarning("ZRLayerJsonPreload: %s: nested layout %s includes itself; refused",
-                         info->request->firstFile.c_str(), file.c_str());
+    const std::string refusal = chain.refusal(fullPathOrName(file));
+    if (!refusal.empty()) {
+      engine::logWarning("ZRLayerJsonPreload: %s: nested layout %s %s; refused",
+                         info->request->firstFile.c_str(), file.c_str(), refusal.c_str());
       continue;
     }
     engine::EventDispatcher::shared().dispatchCustomEvent(kStartEvent, nullptr);

@@ -91,6 +91,20 @@ class LayoutTest : public engine::testing::HeadlessTest {
     return "{\"Content\": {\"Content\": " + content + "}}}";
   }
 
+  /// Writes `count` distinct layouts "<prefix>N.json", each holding a sprite "img_N" inside
+  /// `panels` nested panels and a nested layout of the next file; returns the first file.
+  std::string writeNestedChain(const std::string& prefix, int count, int panels = 0) {
+    for (int i = 0; i < count; ++i) {
+      std::string inner = R"([{"ctype": "SpriteObjectData", "Name": "img_)" + std::to_string(i) +
+                          R"("}, {"ctype": "ProjectNodeObjectData", "Name": "next", "FileData":
+                          {"Path": ")" + prefix + std::to_string(i + 1) + R"(.json"}}])";
+      for (int p = 0; p < panels; ++p)
+        inner = R"([{"ctype": "PanelObjectData", "Name": "panel", "Children": )" + inner + "}]";
+      writeFile(prefix + std::to_string(i) + ".json", v2File(inner));
+    }
+    return prefix + "0.json";
+  }
+
   /// Adds a layout to the running scene (it enters, so its nodes run actions).
   template <class T>
   T* show(T* layer) {

@@ -22,6 +22,7 @@
 #include "engine/timeline/texture_frame.h"
 #include "engine/timeline/visible_frame.h"
 #include "engine/timeline/z_order_frame.h"
+#include "framework/layout/layout_include_chain.h"
 #include "framework/layout/layout_read_utils.h"
 #include "framework/layout/preload_json_resource_info.h"
 #include "framework/layout/zr_inner_action_frame.h"
@@ -372,6 +373,28 @@ TEST_F(ZRLayerJson2xTest, NestedLayoutsThatIncludeThemselvesAreRefused) {
   ASSERT_NE(b->getSubLayerJson("to_a"), nullptr);
   EXPECT_EQ(b->getSubLayerJson("to_a")->getSubNodeCount(), 0);
   EXPECT_TRUE(logContains("includes itself"));
+}
+
+TEST_F(ZRLayerJson2xTest, AChainOfDistinctNestedLayoutsEndsAtItsDepthLimit) {
+  // Every file also nests its nodes deep, so that the whole chain is as deep as the stack has
+  // to take.
+  const int depth = LayoutIncludeChain::kMaxDepth;
+  std::string first = writeNestedChain("chain/c", depth + 8, 90);
+  clearLog();
+  RefPtr<ZRLayerJson> layer = ZRLayerJson::create(first);
+  ASSERT_NE(layer, nullptr);
+  ZRLayerJson* nested = layer.get();
+  int levels = 0;
+  while (ZRLayerJson* next = nested->getSubLayerJson("next")) {
+    nested = next;
+    ++levels;
+  }
+  EXPECT_EQ(levels, depth + 1);  // the refused one is there, left empty
+  EXPECT_EQ(nested->getSubNodeCount(), 0);
+  EXPECT_NE(layer->getSubLayerJson("next")->getSubNode("img_1"), nullptr);
+  const std::string outer = tempDir() + first;
+  const std::string refused = tempDir() + "chain/c" + std::to_string(depth + 1) + ".json";
+  EXPECT_TRUE(logContains("nests deeper than 32 layouts, from " + outer + " to " + refused));
 }
 
 TEST_F(ZRLayerJson2xTest, EveryNodeKindIsMadeFromItsOptions) {

@@ -182,6 +182,16 @@ TEST_F(ZRLayerJsonPreloadTest, LayoutsThatIncludeThemselvesEnd) {
   EXPECT_TRUE(logContains("includes itself"));
 }
 
+TEST_F(ZRLayerJsonPreloadTest, AChainOfDistinctNestedLayoutsEndsAtItsDepthLimit) {
+  std::string tag = "chain";
+  preload_->asyncPreload(writeNestedChain("pchain/c", 40), &tag, recorder());
+  ASSERT_TRUE(waitUntilIdle());
+  // The first file and the 32 nested below it; the 33rd nested one is refused.
+  EXPECT_EQ(count("start:"), 33u);
+  EXPECT_EQ(count("end:"), 33u);
+  EXPECT_TRUE(logContains("nests deeper than 32 layouts"));
+}
+
 TEST_F(ZRLayerJsonPreloadTest, MissingFilesStillComplete) {
   std::string layout = "layout";
   std::string skeleton = "skeleton";
