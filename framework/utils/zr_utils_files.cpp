@@ -19,10 +19,10 @@ using zr_utils_detail::padNumber;
 namespace {
 
 /// A name the host listed that may be joined to a folder: not empty, no folder of its own,
-/// no way out of the folder.
+/// no way out of the folder, no NUL that would cut it short past its suffix.
 bool isPlainFileName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos &&
-         name.find("..") == std::string_view::npos;
+         name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 }  // namespace
@@ -150,6 +150,19 @@ bool ZRUtils::copyFile(const std::string& source, const std::string& target) {
   return ok;
 }
 
+std::string zr_utils_detail::hostFolderProblem(const std::string& folder) {
+  if (folder.find('\0') != std::string::npos) return "holds a NUL byte";
+  if (!engine::FileUtils::isAbsolutePath(folder)) return "is not an absolute path";
+  std::string_view rest(folder);
+  while (!rest.empty()) {
+    size_t slash = rest.find('/');
+    if (rest.substr(0, slash) == "..") return "has a \"..\" part";
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+  }
+  if (engine::FileUtils::normalisePath(folder) == "/") return "is the root of the file system";
+  return "";
+}
+
 void zr_utils_detail::appendFolderFiles(const std::string& folder, const std::string& suffix,
                                         std::vector<std::string>& list) {
   engine::FileUtils& files = engine::FileUtils::shared();
@@ -180,7 +193,7 @@ void ZRUtils::getFolderFiles(const std::string& folder, std::vector<std::string>
       list.push_back(folder + "/" + std::string(name));
     }
     if (dropped > 0)
-      engine::logWarning("getFolderFiles %s: names dropped (empty or leaving the folder) %d",
+      engine::logWarning("getFolderFiles %s: names dropped (empty, leaving the folder, a NUL) %d",
                          folder.c_str(), static_cast<int>(dropped));
   }
   if (order == 1) {

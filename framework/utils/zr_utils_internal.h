@@ -50,6 +50,10 @@ void restoreEffectVolume();
 /// Seeds the 48-bit generator as a new process would.
 void resetRandom();
 
+/// Why a folder the host answered cannot be written to ("" when it can): it must be an absolute
+/// path without NUL bytes and ".." parts, and not the root of the file system.
+std::string hostFolderProblem(const std::string& folder);
+
 /// Appends folder + "/" + name for each file (not folder, not hidden) of `folder` whose name
 /// ends with `suffix`: the listing of the application's own storage.
 void appendFolderFiles(const std::string& folder, const std::string& suffix,

@@ -18,6 +18,7 @@
 #include "framework/draw/zr_graphics.h"
 #include "framework/utils/bridge_host.h"
 #include "framework/utils/zr_utils.h"
+#include "framework/utils/zr_utils_internal.h"
 #include "framework/utils/zr_utils_snapshot.h"
 
 namespace {
@@ -210,6 +211,11 @@ std::string ZRUtils::saveLastScreenShot(bool asJpeg, bool unpremultiply) {
     engine::logWarning("saveLastScreenShot: %s", "the host gave no temporary folder");
     return {};
   }
+  if (std::string problem = zr_utils_detail::hostFolderProblem(folder); !problem.empty()) {
+    engine::logWarning("saveLastScreenShot %s: the host's temporary folder %s; refused",
+                       folder.c_str(), problem.c_str());
+    return {};
+  }
   if (folder.back() != '/') folder += '/';
   engine::FileUtils& files = engine::FileUtils::shared();
   if (!files.isDirectoryExist(folder) && !files.createDirectory(folder)) {
@@ -228,6 +234,11 @@ bool ZRUtils::saveLastScreenShotToSystemAlbum(const std::string& prefix, bool as
   if (folder.empty()) {
     engine::logWarning("saveLastScreenShotToSystemAlbum %s: %s", prefix.c_str(),
                        "the host gave no album folder");
+    return false;
+  }
+  if (std::string problem = zr_utils_detail::hostFolderProblem(folder); !problem.empty()) {
+    engine::logWarning("saveLastScreenShotToSystemAlbum %s: the host's album folder %s %s; refused",
+                       prefix.c_str(), folder.c_str(), problem.c_str());
     return false;
   }
   const std::string extension = asJpeg ? ".jpg" : ".png";

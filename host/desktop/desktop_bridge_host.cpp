@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "engine/base/log.h"
 #include "engine/platform/file_utils.h"
@@ -16,6 +19,16 @@ std::string withoutFinalSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/')
     path.pop_back();
   return path;
+}
+
+// The data folder as an absolute path without "." or ".." parts: the folders the host answers
+// are absolute, as a phone's are.
+std::string absoluteFolder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  std::optional<std::string> normal =
+      engine::FileUtils::normalisePath(error ? folder : absolute.string());
+  return withoutFinalSlash(normal.value_or(folder));
 }
 
 std::vector<std::string> splitBars(const std::string& text) {
@@ -93,9 +106,9 @@ const char* requestName(int action) {
 
 DesktopBridgeHost::DesktopBridgeHost(Options options)
     : options_(std::move(options)),
-      dataDir_(withoutFinalSlash(options_.dataDir.empty()
-                                     ? engine::FileUtils::shared().getWritablePath()
-                                     : options_.dataDir)) {}
+      dataDir_(absoluteFolder(options_.dataDir.empty()
+                                  ? engine::FileUtils::shared().getWritablePath()
+                                  : options_.dataDir)) {}
 
 std::string DesktopBridgeHost::albumFolder() const {
   std::string folder = dataDir_ + "/Album";
@@ -149,17 +162,54 @@ DesktopMessageBox DesktopBridgeHost::parseMessageBox(int action, int tag, const 
   return box;
 }
 
-void DesktopBridgeHost::appendToOutbox(const char* kind, const std::string& text) const {
+std::string DesktopBridgeHost::outboxLine(const std::string& text) {
+  std::string line;
+  line.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\\':
+        line += "\\\\";
+        break;
+      case '\n':
+        line += "\\n";
+        break;
+      case '\r':
+        line += "\\r";
+        break;
+      case '\t':
+        line += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(c));
+          line += escape;
+        } else {
+          line += c;
+        }
+    }
+  }
+  return line;
+}
+
+bool DesktopBridgeHost::appendToOutbox(const char* kind, const std::string& text) const {
   FILE* f = std::fopen(outboxPath().c_str(), "a");
   if (f == nullptr) {
     engine::logWarning("desktop host: outbox %s: %s", outboxPath().c_str(), "cannot be written");
-    return;
+    return false;
   }
-  std::string line = text;
-  for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 2))
-    line.replace(at, 1, "\\n");
-  std::fprintf(f, "%s: %s\n", kind, line.c_str());
-  std::fclose(f);
+  bool written = std::fprintf(f, "%s: %s\n", kind, outboxLine(text).c_str()) > 0;
+  written = std::fclose(f) == 0 && written;
+  if (!written) {
+    engine::logWarning("desktop host: outbox %s: %s", outboxPath().c_str(), "cannot be written");
+  }
+  return written;
+}
+
+bool DesktopBridgeHost::isInsideDataFolder(const std::string& path) const {
+  std::optional<std::string> normal = engine::FileUtils::normalisePath(path);
+  return normal && engine::FileUtils::isAbsolutePath(*normal) &&
+         (*normal == dataDir_ || normal->rfind(dataDir_ + "/", 0) == 0);
 }
 
 std::string DesktopBridgeHost::listFolder(const std::string& text) const {
@@ -167,15 +217,30 @@ std::string DesktopBridgeHost::listFolder(const std::string& text) const {
   size_t bar = text.rfind('|');
   std::string folder = bar == std::string::npos ? text : text.substr(0, bar);
   std::string suffix = bar == std::string::npos ? std::string() : text.substr(bar + 1);
-  engine::FileUtils& files = engine::FileUtils::shared();
   std::string answer;
+  // The host lists its own folders only, as a phone's host lists only what the game may see.
+  if (!isInsideDataFolder(folder)) {
+    engine::logWarning("desktop host: list %s: outside the data folder %s; refused", folder.c_str(),
+                       dataDir_.c_str());
+    return answer;
+  }
+  engine::FileUtils& files = engine::FileUtils::shared();
   if (!files.isDirectoryExist(folder)) return answer;
+  std::error_code error;
+  const std::filesystem::path realFolder = std::filesystem::canonical(folder, error);
+  if (error) return answer;
   for (const std::string& name : files.listFiles(folder)) {
     if (name.empty() || name[0] == '.' || name.find('|') != std::string::npos) continue;
     if (name.size() < suffix.size() ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
       continue;
-    if (files.isDirectoryExist(folder + "/" + name)) continue;
+    // Plain files, and links only to plain files inside the same folder.
+    const std::filesystem::path entry = std::filesystem::path(folder) / name;
+    if (std::filesystem::is_symlink(entry, error)) {
+      std::filesystem::path target = std::filesystem::canonical(entry, error);
+      if (error || target.parent_path() != realFolder) continue;
+    }
+    if (!std::filesystem::is_regular_file(entry, error)) continue;
     answer += name + "|";
   }
   return answer;
@@ -184,23 +249,30 @@ std::string DesktopBridgeHost::listFolder(const std::string& text) const {
 bool DesktopBridgeHost::callVoid(int action, const std::string& text) {
   std::optional<DesktopMessageBox> box = noticeFor(action, text, outboxPath());
   if (!box) return answerVoid(action, text);
-  // A mail is written to the outbox before the box names it.
-  if (action == ZRActionSendEMail) answerVoid(action, text);
+  // A mail is written to the outbox before the box names it; one that cannot be written is
+  // reported by the outbox alone, not by a box that says it was written.
+  if (action == ZRActionSendEMail && !writeMail(text)) return true;
   engine::logMessage(engine::LogLevel::Info, engine::kLogTag, "desktop host: notice %s",
                      box->logText.c_str());
   if (options_.answerMessageBox) options_.answerMessageBox(*box);
   return true;
 }
 
+bool DesktopBridgeHost::writeMail(const std::string& text) const {
+  // A failure is logged by the outbox, a success here: one line either way.
+  if (!appendToOutbox("mail", text)) return false;
+  engine::logDebug("desktop host: %s %s", "mail written to", outboxPath().c_str());
+  return true;
+}
+
 bool DesktopBridgeHost::answerVoid(int action, const std::string& text) {
   switch (action) {
     case ZRActionSendEMail:
-      appendToOutbox("mail", text);
-      engine::logDebug("desktop host: %s %s", "mail written to", outboxPath().c_str());
+      writeMail(text);
       return true;
     case ZRActionSharePhoto:
-      appendToOutbox("share", text);
-      engine::logDebug("desktop host: %s %s", "sharing written to", outboxPath().c_str());
+      if (appendToOutbox("share", text))
+        engine::logDebug("desktop host: %s %s", "sharing written to", outboxPath().c_str());
       return true;
     case ZRActionAddToAlbum:
       engine::logDebug("desktop host: %s %s", "picture kept in the album:", text.c_str());

@@ -2,9 +2,9 @@
 // are answered by a hook (a script when headless, a window's dialog otherwise) or by their
 // first button; the same hook shows what a phone would show for the rating prompt, a page
 // opened, the page for parents and a mail (desktop_notices.h). The album and temporary folders
-// live under the user's data folder; mail and sharing are written to an outbox file there;
-// adverts and analytics are logged no-ops. It needs no window system: the SDL dialog hook is a
-// separate library.
+// live under the user's data folder, and only folders there are listed; mail and sharing are
+// written to an outbox file there; adverts and analytics are logged no-ops. It needs no window
+// system: the SDL dialog hook is a separate library.
 #pragma once
 
 #include <functional>
@@ -53,7 +53,7 @@ class DesktopBridgeHost : public BridgeHost {
     options_.answerMessageBox = std::move(answer);
   }
 
-  /// The data folder, without its final "/".
+  /// The data folder as an absolute path, without its final "/".
   const std::string& dataDir() const { return dataDir_; }
   /// Where saved pictures go (created on demand), without the final "/".
   std::string albumFolder() const;
@@ -68,6 +68,9 @@ class DesktopBridgeHost : public BridgeHost {
   /// The box a request's text describes ("title|message|button1|button2|button3" as the
   /// action prescribes; a box without a title has only the message).
   static DesktopMessageBox parseMessageBox(int action, int tag, const std::string& text);
+  /// A request's text as one line of the outbox: a backslash and every control character
+  /// (line breaks included) written as an escape.
+  static std::string outboxLine(const std::string& text);
 
   // BridgeHost; every call is on the game thread
   bool callVoid(int action, const std::string& text) override;
@@ -77,7 +80,14 @@ class DesktopBridgeHost : public BridgeHost {
  private:
   /// The request's own work; callVoid then shows its notice.
   bool answerVoid(int action, const std::string& text);
-  void appendToOutbox(const char* kind, const std::string& text) const;
+  // Appends one line; false, logged, when the outbox cannot be written.
+  bool appendToOutbox(const char* kind, const std::string& text) const;
+  // Writes a mail to the outbox; false, logged, when it cannot be.
+  bool writeMail(const std::string& text) const;
+  // Whether a path lies in the data folder (after "." and ".." parts are resolved).
+  bool isInsideDataFolder(const std::string& path) const;
+  // The files of a folder inside the data folder whose names end with the suffix, each
+  // followed by a bar; links are followed only to files in the same folder.
   std::string listFolder(const std::string& text) const;
 
   Options options_;

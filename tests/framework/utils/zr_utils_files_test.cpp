@@ -155,7 +155,8 @@ TEST_F(ZRUtilsFolders, CopyAndDelete) {
 }
 
 TEST_F(ZRUtilsFolders, HostListingDropsNamesThatLeaveTheFolder) {
-  host().answers[ZRActionListFolder] = "b.png|a.png|../../etc/passwd.png|sub/x.png||c.png|tail";
+  host().answers[ZRActionListFolder] =
+      std::string("b.png|a.png|../../etc/passwd.png|sub/x.png||c.png|cut\0.jpg.png|tail", 67);
   std::vector<std::string> list{"/album/z.png"};
   ZRUtils::getFolderFiles("/album", list, ".png", 0);
   EXPECT_EQ(host().lastText(), "/album|.png");

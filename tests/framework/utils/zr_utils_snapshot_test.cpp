@@ -263,6 +263,34 @@ TEST_F(ZRUtilsSnapshot, TemporaryFolderAnswersAreChecked) {
   EXPECT_EQ(fileType(path), engine::Image::FileType::Png);
 }
 
+TEST_F(ZRUtilsSnapshot, HostFoldersThatLeadElsewhereAreRefused) {
+  engine::Scene* scene = runTwoColourScene();
+  ASSERT_NE(ZRUtils::captureScreen(scene, {0, 0, 16, 16}, false), nullptr);
+  fs::create_directories(tempDir() + "album");
+  fs::create_directories(tempDir() + "outside");
+  const std::string answers[] = {
+      tempDir() + "album/../outside",           // leaves the album
+      "////",                                   // the root of the file system
+      "album",                                  // relative: wherever the game runs
+      tempDir() + std::string("album\0/x", 8),  // cut short at the NUL
+  };
+  for (const std::string& answer : answers) {
+    SCOPED_TRACE(answer);
+    clearLog();
+    host().answers[ZRActionAlbumFolder] = answer;
+    EXPECT_FALSE(ZRUtils::saveLastScreenShotToSystemAlbum("Whelpling", true, false));
+    EXPECT_TRUE(logContains("album folder")) << "no line names the refusal";
+    EXPECT_TRUE(logContains("refused"));
+    host().answers[ZRActionTemporaryFolder] = answer;
+    EXPECT_EQ(ZRUtils::saveLastScreenShot(true, false), "");
+    EXPECT_TRUE(logContains("temporary folder"));
+  }
+  EXPECT_TRUE(fs::is_empty(tempDir() + "outside"));
+  EXPECT_TRUE(fs::is_empty(tempDir() + "album"));
+  EXPECT_TRUE(host().withAction(ZRActionAddToAlbum).empty());
+  EXPECT_TRUE(host().withAction(ZRActionMessage).empty()) << "no \"Success!\"";
+}
+
 TEST_F(ZRUtilsSnapshot, AlbumRefusesAFailedWriteWithoutSuccess) {
   engine::Scene* scene = runTwoColourScene();
   host().answers[ZRActionAlbumFolder] = tempDir() + "no/such/album";

@@ -71,6 +71,29 @@ TEST_F(DesktopHost, FoldersUnderTheDataFolder) {
   EXPECT_TRUE(none.empty());
 }
 
+TEST_F(DesktopHost, OnlyItsOwnFoldersAreListedAndLinksStayInside) {
+  std::string album = ZRUtils::getAlbumFolderPath("Whelpling");
+  fs::create_directories(dataDir_ / "elsewhere");
+  std::ofstream(album + "/mine.jpg") << "x";
+  std::ofstream(dataDir_ / "elsewhere/other.jpg") << "x";
+  fs::create_symlink(album + "/mine.jpg", album + "/again.jpg");
+  fs::create_symlink(dataDir_ / "elsewhere/other.jpg", album + "/away.jpg");
+  fs::create_symlink("/etc/passwd", album + "/passwd.jpg");
+  fs::create_directory_symlink(dataDir_ / "elsewhere", album + "/folder.jpg");
+  std::vector<std::string> pictures;
+  ZRUtils::getFolderFiles(album, pictures, ".jpg", 1);
+  EXPECT_EQ(pictures, (std::vector<std::string>{album + "/again.jpg", album + "/mine.jpg"}));
+
+  for (const std::string& outside :
+       {std::string("/etc"), album + "/../../..", std::string("tmp")}) {
+    clearLog();
+    std::vector<std::string> none;
+    ZRUtils::getFolderFiles(outside, none, "", 0);
+    EXPECT_TRUE(none.empty()) << outside;
+    EXPECT_TRUE(logContains("outside the data folder")) << outside;
+  }
+}
+
 TEST_F(DesktopHost, FixedAnswersOfTheDesktop) {
   EXPECT_EQ(ZRUtils::getDeviceType(), "Desktop");
   EXPECT_TRUE(ZRUtils::isNetworkAvailable());
@@ -90,6 +113,23 @@ TEST_F(DesktopHost, MailAndSharingGoToTheOutbox) {
   EXPECT_EQ(outbox(),
             "mail: |Whelpwise!|Look!\\n\\nA link|/tmp/screenshot.jpg\n"
             "share: id|/tmp/screenshot.jpg|\n");
+}
+
+TEST_F(DesktopHost, EveryControlCharacterIsEscapedAndEachRequestHasOneOutcome) {
+  EXPECT_EQ(DesktopBridgeHost::outboxLine("a\r\nb\tc\\n\x01\x7f|d"),
+            "a\\r\\nb\\tc\\\\n\\x01\\x7f|d");
+  ZRUtils::sendEMail("", "Hi\rFake: line", "body", "");
+  EXPECT_EQ(outbox(), "mail: |Hi\\rFake: line|body|\n");
+  EXPECT_TRUE(logContains("mail written to"));
+
+  // An outbox that cannot be written says so, and only so.
+  fs::remove(host_->outboxPath());
+  fs::create_directory(host_->outboxPath());
+  clearLog();
+  ZRUtils::sendEMail("", "Hi", "body", "");
+  ZRUtils::sharePhoto("/tmp/x.jpg", "", "id");
+  EXPECT_TRUE(logContains("cannot be written"));
+  EXPECT_FALSE(logContains("written to"));
 }
 
 TEST_F(DesktopHost, AdvertsAndRatingAreLoggedWithoutTheirSettings) {
