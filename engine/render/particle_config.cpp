@@ -29,7 +29,7 @@ double asked(const ValueMap& map, std::string_view key, double fallback) {
 
 // A number member, finite and within +-kLimit; `fallback` when absent or not a number.
 float number(const ValueMap& map, std::string_view key, float fallback) {
-  double d = asked(map, key, fallback);
+  double d = asked(map, key, static_cast<double>(fallback));
   if (!std::isfinite(d)) return fallback;
   return static_cast<float>(std::clamp(d, -kLimit, kLimit));
 }
@@ -46,9 +46,9 @@ bool has(const ValueMap& map, std::string_view key) {
 // A particle size (or size variance) within +-kMaxSize; a larger one is cut, with a log line
 // that gives what was asked.
 float size(const ValueMap& map, std::string_view key, float fallback, const std::string& name) {
-  double value = asked(map, key, fallback);
+  double value = asked(map, key, static_cast<double>(fallback));
   if (!std::isfinite(value)) return fallback;
-  constexpr double kMax = ParticleConfig::kMaxSize;
+  constexpr double kMax = static_cast<double>(ParticleConfig::kMaxSize);
   if (std::fabs(value) > kMax) {
     logWarning("Particles: %s: %s of %g asked for; %g is used", name.c_str(),
                std::string(key).c_str(), value, value < 0 ? -kMax : kMax);
