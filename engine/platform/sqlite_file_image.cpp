@@ -6,6 +6,8 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "engine/base/byte_order.h"
+
 namespace engine {
 
 namespace {
@@ -21,20 +23,6 @@ constexpr size_t kWalFrameHeaderSize = 24;
 constexpr uint32_t kWalMagicLittleEndian = 0x377f0682;
 constexpr uint32_t kWalMagicBigEndian = 0x377f0683;
 constexpr uint32_t kWalVersion = 3007000;
-
-uint32_t readBe16(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) << 8 | p[1];
-}
-
-uint32_t readBe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-         static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
-
-uint32_t readLe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[1]) << 8 | p[0];
-}
 
 void writeBe32(char* p, uint32_t v) {
   p[0] = static_cast<char>(v >> 24);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/base/byte_order.h"
 #include "engine/base/log.h"
 #include "engine/platform/file_utils.h"
 
@@ -70,11 +71,6 @@ bool jpegHuffmanTablesFit(const uint8_t* d, size_t n) {
     i += 2 + length;
   }
   return true;
-}
-
-uint32_t readBe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-         static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
 // The decoder allocates what a PNG chunk's length claims before it reads the chunk: every
