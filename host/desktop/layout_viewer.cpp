@@ -123,12 +123,15 @@ void LayoutViewer::createView() {
 bool LayoutViewer::showLayout() {
   std::string file = options_.layoutPath;
   engine::FileUtils& files = engine::FileUtils::shared();
-  // A file named from the working folder is shown too; the files it names still come from the
-  // asset search paths.
+  // A file named from the working folder is shown too: its folder joins the asset folders last,
+  // so the files it names still come from the asset search paths first.
   if (files.fullPathForFilename(file).empty()) {
     std::error_code ignored;
     std::filesystem::path local = std::filesystem::absolute(file, ignored);
-    if (!ignored && std::filesystem::is_regular_file(local, ignored)) file = local.string();
+    if (!ignored && std::filesystem::is_regular_file(local, ignored)) {
+      files.addSearchPath(local.parent_path().string());
+      file = local.string();
+    }
   }
   if (files.fullPathForFilename(file).empty()) {
     std::fprintf(stderr,

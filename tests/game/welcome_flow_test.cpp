@@ -18,8 +18,8 @@
 #include "host/desktop/player.h"
 #include "tests/game/player_shots.h"
 #include "tests/harness/captured_log.h"
-#include "tests/harness/temp_folder.h"
 #include "tests/harness/image_file.h"
+#include "tests/harness/temp_folder.h"
 
 namespace {
 

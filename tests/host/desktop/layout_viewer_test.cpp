@@ -12,8 +12,8 @@
 #include "engine/base/ref_ptr.h"
 #include "engine/render/headless_gl_view.h"
 #include "engine/render/image.h"
-#include "tests/harness/temp_folder.h"
 #include "tests/harness/image_file.h"
+#include "tests/harness/temp_folder.h"
 
 namespace {
 
@@ -103,6 +103,18 @@ TEST_F(LayoutViewerTest, AVersion1LayoutPlaysItsAnimation) {
   ASSERT_EQ(runLayoutViewer(options_), 0);
   EXPECT_EQ(shotPixel(831, 484).g, 255);
   EXPECT_NE(shotPixel(531, 284).g, 255);
+}
+
+TEST_F(LayoutViewerTest, ALayoutOutsideTheAssetFoldersIsShownByItsPath) {
+  // The file the viewer is asked to open is opened, wherever it is.
+  const fs::path elsewhere = dir_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  std::ofstream(elsewhere / "mine.json") << kVersion2;
+  options_.assetsDir = (dir_ / "viewer").string();
+  options_.layoutPath = (elsewhere / "mine.json").string();
+  options_.frames = 1;
+  ASSERT_EQ(runLayoutViewer(options_), 0);
+  EXPECT_EQ(shotPixel(531, 284).r, 255);
 }
 
 TEST_F(LayoutViewerTest, FailuresGiveTheirExitCodes) {
