@@ -203,9 +203,13 @@ bool SqliteKeyValueStore::replaceFile(const std::string& reason, const std::stri
   std::string moveFailure;
   std::string aside = moveAside(path_, &moveFailure);
   if (aside.empty()) {
-    pendingReason_ = reason + ", and it cannot be moved aside: " + moveFailure;
-    logError("key-value store %s: %s%s; the values are shown and kept until it can be replaced",
-             path_.c_str(), pendingReason_.c_str(), saved.c_str());
+    // Tried again at every flush: said once while the reason stays the same.
+    std::string why = reason + ", and it cannot be moved aside: " + moveFailure;
+    if (why != pendingReason_) {
+      logError("key-value store %s: %s%s; the values are shown and kept until it can be replaced",
+               path_.c_str(), why.c_str(), saved.c_str());
+    }
+    pendingReason_ = why;
     return false;
   }
   replaced_ = true;

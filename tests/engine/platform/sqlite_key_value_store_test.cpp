@@ -608,6 +608,7 @@ TEST(SqliteKeyValueStoreWaiting, TheStoredProgressIsShownAndWrittenWhenTheFileCa
     std::function<std::string()> block;  // "" or what went wrong
     std::function<void()> unblock;
     const char* writtenMeanwhile = nullptr;  // a key written by the blocker, to be shown too
+    bool damaged = false;  // the file is damaged as well: salvaged now, replaced once it can be
   } cases[] = {
       {"a read-only folder",
        [&] { return chmod(dir.path().c_str(), 0555) == 0 ? "" : "cannot make it read-only"; },
@@ -630,11 +631,15 @@ TEST(SqliteKeyValueStoreWaiting, TheStoredProgressIsShownAndWrittenWhenTheFileCa
        [&] { other->release(); },
        // Still in the other process's log, not in the file itself.
        "lockedBy"},
+      {"a damaged file in a read-only folder",
+       [&] { return chmod(dir.path().c_str(), 0555) == 0 ? "" : "cannot make it read-only"; },
+       [&] { chmod(dir.path().c_str(), 0755); }, nullptr, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(path);
     writeStore(path, rows);
+    if (c.damaged) patchFile(path, 19, "\x7f");  // a format SQLite refuses to read
     // The check runs as a user whom the folder's mode binds, and who may change it back.
     if (const passwd* nobody = testing::unprivilegedUser()) {
       ASSERT_EQ(chown(dir.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
@@ -665,8 +670,8 @@ TEST(SqliteKeyValueStoreWaiting, TheStoredProgressIsShownAndWrittenWhenTheFileCa
           store.reset();
           auto reopened = SqliteKeyValueStore::open(path);
           if (!reopened || reopened->getIntegerForKey("medalCount") != 6) return "change lost";
-          if (!namesStartingWith(dir.path(), "UserData.sqlite.corrupt").empty()) {
-            return "the file was moved aside";
+          if (namesStartingWith(dir.path(), "UserData.sqlite.corrupt").empty() == c.damaged) {
+            return c.damaged ? "the damaged file was not replaced" : "the file was moved aside";
           }
           return "";
         },
