@@ -1,5 +1,6 @@
-// The SQLite key-value store: opening with the damage checks, moving a damaged file aside,
-// and flushing as one transaction.
+// The SQLite key-value store: opening with the damage checks, salvaging and replacing a damaged
+// file, showing one that cannot be written yet while its changes wait, and flushing as one
+// transaction that never waits long for a lock.
 //
 // Journal: write-ahead log with synchronous=FULL. A commit is one append to the log and one
 // fsync, which keeps the game's flush-after-every-write cheap, and a process killed at any
@@ -294,6 +295,11 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openFile(std::string* reaso
   int rc = sqlite3_open_v2(file, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     *reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    // The system's own reason says which of a missing folder, a lack of permission or too
+    // many open files it was.
+    if (int error = db_ != nullptr ? sqlite3_system_errno(db_) : 0; error != 0) {
+      *reason += " (" + errnoText(error) + ")";
+    }
     return isDamageCode(rc) ? OpenResult::Damaged : OpenResult::Failed;
   }
   sqlite3_extended_result_codes(db_, 1);
