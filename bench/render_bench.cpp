@@ -1,7 +1,7 @@
 // The render module's figures: 5,000 moving sprites from one atlas drawn
-// headless at 1363 x 768 (frames per second and draw calls per frame), and the
-// texture cache loading 200 small PNGs in the background versus one after
-// another on the game thread.
+// headless at 1363 x 768 (frames per second and draw calls per frame), five frames of 10,000
+// particles a file asks to be a million points wide, and the texture cache loading 200 small PNGs
+// in the background versus one after another on the game thread.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +17,7 @@
 #include "engine/platform/file_utils.h"
 #include "engine/render/gl.h"
 #include "engine/render/headless_gl_view.h"
+#include "engine/render/particle_system_quad.h"
 #include "engine/render/render_setup.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
@@ -104,6 +105,52 @@ void BM_Sprites5000OneAtlas(benchmark::State& state) {
 BENCHMARK(BM_Sprites5000OneAtlas)->Unit(benchmark::kMillisecond)->Iterations(300);
 const bool spritesDescribed = whelpwise::bench::describeFigure(
     "BM_Sprites5000OneAtlas", "sprites_5000_one_atlas_1363x768", "ms/frame");
+
+// A particle description that asks for the most particles a system holds, all at once, each a
+// million points wide: five frames of it, as the file's sizes are cut to the largest particle
+// size.
+void BM_ParticlesAMillionPointsWide(benchmark::State& state) {
+  if (!setUpGL()) {
+    state.SkipWithError("EGL surfaceless is not available");
+    return;
+  }
+  const std::pair<const char*, double> keys[] = {{"maxParticles", 10000},
+                                                 {"emissionRate", 1e6},
+                                                 {"particleLifespan", 10},
+                                                 {"duration", -1},
+                                                 {"startParticleSize", 1e6},
+                                                 {"finishParticleSize", -1},
+                                                 {"startColorAlpha", 1},
+                                                 {"finishColorAlpha", 1},
+                                                 {"startColorRed", 1},
+                                                 {"finishColorRed", 1},
+                                                 {"speed", 10},
+                                                 {"emitterType", 0},
+                                                 {"sourcePositionx", 680},
+                                                 {"sourcePositiony", 384},
+                                                 {"blendFuncSource", 770},
+                                                 {"blendFuncDestination", 771}};
+  ValueMap description;
+  for (const auto& [key, value] : keys)
+    description[key] = Value(value);
+  AutoreleasePool pool;
+  Director* director = Director::getInstance();
+  for (auto _ : state) {
+    state.PauseTiming();
+    RefPtr<Scene> scene = Scene::create();
+    scene->addChild(ParticleSystemQuad::create(description));
+    director->runWithScene(scene.get());
+    state.ResumeTiming();
+    for (int frame = 0; frame < 5; ++frame)
+      director->stepFrame(1.0f / 60.0f);
+    glFinish();
+  }
+  director->reset();
+  setUpRendering(director);
+}
+BENCHMARK(BM_ParticlesAMillionPointsWide)->Unit(benchmark::kMillisecond)->Iterations(1);
+const bool wideParticlesDescribed = whelpwise::bench::describeFigure(
+    "BM_ParticlesAMillionPointsWide", "particles_asked_1e6_points_wide_5_frames", "ms");
 
 // 200 PNGs of 64 x 64 noise (so that decoding has work to do).
 const std::vector<std::string>& pngFiles() {

@@ -31,9 +31,10 @@ struct ParticleConfig {
   static constexpr float kStartRadiusEqualToEndRadius = -1.0f;
   /// Most particles one system may hold; larger counts are cut to it (logged).
   static constexpr int kMaxParticles = 10000;
-  /// Largest particle size and size variance a file may give, points (beyond the width of the
-  /// screen); larger ones are cut to it (logged), since every particle is drawn at its size.
-  static constexpr float kMaxSize = 2048.0f;
+  /// Largest particle size and size variance a file may give, points: well past any effect of
+  /// the game. Larger ones are cut to it (logged): every particle is drawn at its size, and the
+  /// pixels a frame fills grow with its square.
+  static constexpr float kMaxSize = 512.0f;
   /// Most bytes an embedded texture may inflate to.
   static constexpr size_t kMaxTextureBytes = size_t{16} << 20;
 

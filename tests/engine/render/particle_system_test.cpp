@@ -399,7 +399,7 @@ TEST(ParticleConfigTest, NumbersAreBroughtIntoRange) {
   keys["angle"] = "nan";
   keys["blendFuncSource"] = "12345";
   keys["duration"] = "-7";
-  // Sizes past the screen are cut, each with a line that says what was asked.
+  // Sizes past any effect are cut, each with a line that says what was asked.
   keys["startParticleSize"] = "1000000";
   keys["finishParticleSizeVariance"] = "-3e7";
   std::vector<std::string> lines;
@@ -413,8 +413,8 @@ TEST(ParticleConfigTest, NumbersAreBroughtIntoRange) {
     });
   };
   EXPECT_EQ(logged("1000000000 particles asked for; 10000 are used"), 1);
-  EXPECT_EQ(logged("startParticleSize of 1e+06 asked for; 2048 is used"), 1);
-  EXPECT_EQ(logged("finishParticleSizeVariance of -3e+07 asked for; -2048 is used"), 1);
+  EXPECT_EQ(logged("startParticleSize of 1e+06 asked for; 512 is used"), 1);
+  EXPECT_EQ(logged("finishParticleSizeVariance of -3e+07 asked for; -512 is used"), 1);
   EXPECT_EQ(config.startSize, ParticleConfig::kMaxSize);
   EXPECT_EQ(config.endSizeVar, -ParticleConfig::kMaxSize);
   EXPECT_EQ(config.totalParticles, ParticleConfig::kMaxParticles);
