@@ -46,6 +46,8 @@ void resetProcessState() {
   engine::TextureCache::shared().removeAllTextures();
   engine::SpriteFrameCache::shared().removeSpriteFrames();
   engine::FileUtils::resetShared();
+  // Fixtures name test files by their full paths: the test data stays one of the asset folders.
+  engine::FileUtils::shared().addSearchPath(WHELPWISE_TEST_DATA_ROOT);
 }
 
 }  // namespace whelpwise_testing

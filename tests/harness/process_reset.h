@@ -6,7 +6,7 @@
 namespace whelpwise_testing {
 
 /// Empties the engine's texture and sprite-frame caches and its file look-ups (search paths
-/// included); forgets ZRUtils' state (bridge flags and kept answers, the pending answer, the
+/// included, but for the test data folder, which stays an asset folder); forgets ZRUtils' state (bridge flags and kept answers, the pending answer, the
 /// sound registry and mute flags, click times, the random generator, the timer's counter), the
 /// skeleton data and its background loader, the claimed moving touch, the build settings and
 /// the toolbars' key state; resets the sound controller, the game data, the language and the
