@@ -33,7 +33,6 @@
 #include "tests/game/player_run.h"
 #include "tests/game/player_shots.h"
 #include "tests/harness/captured_log.h"
-#include "tests/harness/image_file.h"
 #include "tests/harness/process_reset.h"
 #include "tests/harness/temp_folder.h"
 

@@ -66,8 +66,8 @@ TEST(WelcomeFlow, TheScriptGoesFromTheSplashThroughTheWelcomeSceneToTheLoadingSc
 
   auto shot = [&](const char* name) {
     engine::RefPtr<engine::Image> image = engine::Image::create();
-    EXPECT_TRUE(engine::testing::readImageFile(image.get(), (dir / "shots" / (std::string(name) + ".png")).string()))
-        << name;
+    const std::string path = (dir / "shots" / (std::string(name) + ".png")).string();
+    EXPECT_TRUE(engine::testing::readImageFile(image.get(), path)) << name;
     return image;
   };
   engine::RefPtr<engine::Image> frozen = shot("1_welcome_logo_frozen");

@@ -97,7 +97,8 @@ class LayoutTest : public engine::testing::HeadlessTest {
     for (int i = 0; i < count; ++i) {
       std::string inner = R"([{"ctype": "SpriteObjectData", "Name": "img_)" + std::to_string(i) +
                           R"("}, {"ctype": "ProjectNodeObjectData", "Name": "next", "FileData":
-                          {"Path": ")" + prefix + std::to_string(i + 1) + R"(.json"}}])";
+                          {"Path": ")" +
+                          prefix + std::to_string(i + 1) + R"(.json"}}])";
       for (int p = 0; p < panels; ++p)
         inner = R"([{"ctype": "PanelObjectData", "Name": "panel", "Children": )" + inner + "}]";
       writeFile(prefix + std::to_string(i) + ".json", v2File(inner));
