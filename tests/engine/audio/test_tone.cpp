@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/platform/file_utils.h"
+#include "tests/harness/temp_folder.h"
 #include "tools/asset_pack/pcm_sound.h"
 
 namespace engine::testing {
@@ -174,7 +175,8 @@ std::string damagedMp3(const Mp3Tone& tone, Mp3Damage damage) {
 SoundFolder::SoundFolder() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "audio";
-  path_ = ::testing::TempDir() + "whelpwise_audio_" + name + "/";
+  // Of this process: the same test of another build folder may run at the same time.
+  path_ = whelpwise_testing::processTempFolder("whelpwise_audio_" + name).string() + "/";
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
   FileUtils::shared().setSearchPaths({path_});
