@@ -8,6 +8,7 @@
 #include "game/main_scene.h"
 #include "game/welecome.h"
 // The care levels, one folder each under game/levels/ (README: "Adding a level").
+#include "game/levels/examine/p002_examine.h"
 #include "game/levels/look_after/p001_look_after.h"
 
 namespace {
@@ -30,8 +31,8 @@ const std::vector<SceneRow>& rows() {
       {
           .number = kGameExamine,
           .name = "Examine",
-          .createScene = nullptr,
-          .asyncLoadSceneResource = nullptr,
+          .createScene = &P002_Examine::createScene,
+          .asyncLoadSceneResource = &P002_Examine::asyncLoadSceneResource,
           .soundGroups = {"P002"},
           .musicKey = "BGM:BGM_3",
           .hearts = 1,

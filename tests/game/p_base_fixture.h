@@ -5,17 +5,23 @@
 // menu's scene changes can be watched.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game_number.h"
 #include "app/loading.h"
 #include "app/p_loader.h"
+#include "components/gv_popup_menu.h"
 #include "components/gv_toolbar.h"
+#include "engine/platform/file_utils.h"
 #include "engine/scene/scene.h"
 #include "framework/layout/zr_layer_json.h"
 #include "framework/utils/zr_utils.h"
+#include "framework/zr_button.h"
 #include "game/app/scene_table.h"
 #include "game/p122_prepare.h"
 #include "game/p_base.h"
@@ -95,6 +101,42 @@ class LevelTest : public GameAssetsTest {
 
   /// The number of requests of a bridge action so far.
   int requestCount(int action) { return static_cast<int>(host().withAction(action).size()); }
+
+  /// Whether the running scene holds `level`.
+  bool isLevelRunning(const PBase* level) const {
+    engine::Scene* running = director()->getRunningScene();
+    if (running == nullptr || level == nullptr) return false;
+    for (const engine::RefPtr<engine::Node>& child : running->getChildren())
+      if (child.get() == level) return true;
+    return false;
+  }
+  /// Taps a button of the level's popup menu, opening the menu first.
+  void tapMenu(PBase* level, int tag) {
+    GVPopupMenu* menu = level->getPopupMenu();
+    tap(PBase::getWorldPosition(menu->getButtonByTag(menu->getMainButtonTag())));
+    stepSeconds(0.4);
+    tap(PBase::getWorldPosition(menu->getButtonByTag(tag)));
+    step();
+  }
+  /// Puts `text` in place of the pack's `file` (the test's own folder is searched first).
+  void shadowAsset(const std::string& file, const std::string& text) {
+    const std::filesystem::path path = root() / file;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+    engine::FileUtils::shared().purgeCachedEntries();
+  }
+  /// Takes a shadowing file away again.
+  void unshadowAsset(const std::string& file) {
+    std::filesystem::remove(root() / file);
+    engine::FileUtils::shared().purgeCachedEntries();
+  }
+  /// A text asset of the pack as it is kept in the sources.
+  static std::string packText(const std::string& file) {
+    std::ifstream in(std::string(WHELPWISE_ASSETS_DIR) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
 
  private:
   std::vector<std::unique_ptr<PLoader>> scenes_;
