@@ -151,6 +151,14 @@ class PBase : public ZRLayer {
   virtual MedicalRecord* findMedicalRecord(const std::string& name);
   /// The record found last, or null.
   virtual MedicalRecord* getCurrentMedicalRecord();
+  /// The first record named `name`, or null; the current record stays as it is.
+  const MedicalRecord* getMedicalRecord(const std::string& name) const;
+  /// Whether the record named `name` has been counted as finished (false when there is none).
+  bool isMedicalRecordDone(const std::string& name) const;
+  /// Takes the record named `name` and its guide records out of the level, for a treatment that
+  /// cannot be done (its tool or prop is missing), so that the level still finishes; false when
+  /// there is no such record.
+  bool removeMedicalRecord(const std::string& name);
   /// Counts one finished step; the last one plays the finish and calls gameFinish 1 s later.
   virtual void oneStepFinished();
   virtual void allCureIsOK() {}

@@ -119,6 +119,27 @@ MedicalRecord* PBase::getCurrentMedicalRecord() {
   return &medicalRecords_[static_cast<size_t>(currentRecordIndex_)];
 }
 
+const MedicalRecord* PBase::getMedicalRecord(const std::string& name) const {
+  for (const MedicalRecord& record : medicalRecords_)
+    if (record.name == name) return &record;
+  return nullptr;
+}
+
+bool PBase::isMedicalRecordDone(const std::string& name) const {
+  const MedicalRecord* record = getMedicalRecord(name);
+  return record != nullptr && record->done;
+}
+
+bool PBase::removeMedicalRecord(const std::string& name) {
+  const size_t before = medicalRecords_.size();
+  std::erase_if(medicalRecords_,
+                [&name](const MedicalRecord& record) { return record.name == name; });
+  if (medicalRecords_.size() == before) return false;
+  currentRecordIndex_ = -1;
+  std::erase_if(guideRecords_, [&name](const GuideRecord& guide) { return guide.name == name; });
+  return true;
+}
+
 void PBase::completeOneStep(engine::Node* tool, engine::Node* target, bool withEffect) {
   if (withEffect) {
     playFinish01Particle(target);

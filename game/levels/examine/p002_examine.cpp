@@ -3,7 +3,6 @@
 // the records), and the work done when it enters and leaves the stage.
 #include "game/levels/examine/p002_examine.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "app/common.h"
@@ -117,15 +116,10 @@ void P002_Examine::initSceneJson(const std::string& file) {
 
   // 1. The toolbar at the right edge, a little below the middle.
   toolbar_ = sceneJson_->getSubLayer(kNodeToolbar);
-  if (toolbar_ != nullptr) {
-    toolbar_->setIgnoreAnchorPointForPosition(false);
-    toolbar_->setPosition({visibleOrigin_.x + visibleSize_.width - kToolbarFromRight,
-                           visibleOrigin_.y + visibleSize_.height * 0.5f - kToolbarBelowMiddle});
-    toolbar_->saveCurrentPosition();
-  } else {
+  if (toolbar_ == nullptr)
     engine::logError("%s: %s \"%s\" %s %s", "P002_Examine", "no layer", kNodeToolbar, "in",
                      P002JsonPath);
-  }
+  CareLevelParts::placeToolbar(*this, toolbar_.get());
 
   // 2. The tools with their tags and records, the in-hand sprites and the targets.
   for (const ToolEntry& entry : kTools) {
@@ -172,41 +166,17 @@ void P002_Examine::initSceneJson(const std::string& file) {
 // ---------------------------------------------------------------- the dog and the props
 
 void P002_Examine::initSkeletonAnimation() {
-  const std::string path = GameDataManager::getInstance()->getDogSkeletonFilePath();
+  engine::WeakRef<P002_Examine> self(this);
   ZRSkeletonAnimation* dog =
-      ZRSkeletonAnimation::createWithFile(path + ".json", path + ".atlas", 1.0f);
-  if (dog == nullptr) {
-    engine::logError("%s: %s %s", "P002_Examine", "cannot be played without the dog",
-                     (path + ".json").c_str());
-    return;
-  }
+      CareLevelParts::createDog(sceneJson_.get(), P002JsonPath, "P002_Examine", [self] {
+        if (P002_Examine* level = self.get()) level->onDogTapped();
+      });
+  if (dog == nullptr) return;
   dog_ = dog;
-  if (sceneJson_->getSubNode(kNodeDogPlace) != nullptr) {
-    sceneJson_->replaceSubNode(kNodeDogPlace, dog, true);
-  } else {
-    engine::logError("%s: %s \"%s\" %s %s", "P002_Examine", "no node", kNodeDogPlace, "in",
-                     P002JsonPath);
-    dog->setPosition(inLayout({windowSize_.width / 2.0f, windowSize_.height * 0.1f}));
-    sceneJson_->addChild(dog, 1);
-  }
-  dog->playAnimation(kAniIdle, true, 0);
-  dog->setSkin(kDogSkin);
-  dog->setSlotOpacity(kSlotCouplant, 0);
   dog->setSlotOpacity(kSlotSphygmomanometer, 0);
   if (mouth_ != nullptr) dog->bindNodeToBone(mouth_.get(), kBoneMouth);
   if (coating_ != nullptr) dog->bindNodeToBone(coating_.get(), kBoneCouplant);
   if (electroAnchor_ != nullptr) dog->bindNodeToBone(electroAnchor_.get(), kBoneElectro);
-  dog->noClickMoveEffect();
-  dog->setClickAble(true);
-  // A tap only plays an animation: it must not keep the touch from the level's guide arrow.
-  dog->setTouchSwallowsTouches(false);
-  engine::WeakRef<P002_Examine> self(this);
-  dog->setOnClick([self](engine::Node*, ZRTouchEvent*) {
-    if (P002_Examine* level = self.get()) level->onDogTapped();
-  });
-  dog->setEventListener([](engine::skeleton::TrackEntry*, const engine::skeleton::Event& event) {
-    if (event.getName() == kEventBark) Common::sound.play(kSoundBark);
-  });
   dog->setCompleteListener([self](engine::skeleton::TrackEntry* entry, int) {
     P002_Examine* level = self.get();
     if (level != nullptr && entry != nullptr) level->onDogComplete(entry->getTrackIndex());
@@ -269,14 +239,9 @@ void P002_Examine::initMedicalRecord() {
 }
 
 void P002_Examine::dropRecord(const std::string& name) {
-  auto it = std::find_if(medicalRecords_.begin(), medicalRecords_.end(),
-                         [&name](const MedicalRecord& record) { return record.name == name; });
-  if (it == medicalRecords_.end()) return;
+  if (!removeMedicalRecord(name)) return;
   engine::logError("%s: %s \"%s\" %s", "P002_Examine", "the examination", name.c_str(),
                    "cannot be done and is left out");
-  medicalRecords_.erase(it);
-  currentRecordIndex_ = -1;
-  std::erase_if(guideRecords_, [&name](const GuideRecord& guide) { return guide.name == name; });
   if (const ToolEntry* entry = toolEntryOfRecord(name)) {
     if (ZRSprite* tool = tools_[static_cast<size_t>(entry->tag)].get()) {
       tool->setVisible(false);
@@ -319,21 +284,13 @@ bool P002_Examine::isToolBusy(int tag) const {
   return tag >= 0 && tag < kToolCount && busy_[static_cast<size_t>(tag)];
 }
 
-bool P002_Examine::hasRecord(const std::string& name) const {
-  return std::any_of(medicalRecords_.begin(), medicalRecords_.end(),
-                     [&name](const MedicalRecord& record) { return record.name == name; });
-}
-
-bool P002_Examine::isRecordDone(const std::string& name) const {
-  for (const MedicalRecord& record : medicalRecords_)
-    if (record.name == name) return record.done;
-  return false;
+bool P002_Examine::hasHadVitamins() const {
+  return getMedicalRecord(kRecordVitamin) == nullptr || isMedicalRecordDone(kRecordVitamin);
 }
 
 int P002_Examine::remainingOf(const std::string& name) const {
-  for (const MedicalRecord& record : medicalRecords_)
-    if (record.name == name) return record.remaining;
-  return 0;
+  const MedicalRecord* record = getMedicalRecord(name);
+  return record != nullptr ? record->remaining : 0;
 }
 
 engine::Vec2 P002_Examine::inLayout(const engine::Vec2& world) const {

@@ -18,6 +18,7 @@
 #include "framework/skeleton/zr_skeleton_animation.h"
 #include "framework/zr_layer.h"
 #include "framework/zr_sprite.h"
+#include "game/care_level_parts.h"
 #include "game/p_base.h"
 
 namespace engine {
@@ -70,7 +71,7 @@ class P002_Examine : public PBase {
   static constexpr const char* kNodeMouth = "img_mouth";
   static constexpr const char* kNodeBody = "img_body";
   static constexpr const char* kNodeToolbar = "layer_toolbar";
-  static constexpr const char* kNodeDogPlace = "node_skeleton";
+  static constexpr const char* kNodeDogPlace = CareLevelParts::kDogPlace;
 
   // ---- pictures ----
 
@@ -86,15 +87,14 @@ class P002_Examine : public PBase {
   static constexpr const char* kBoneCouplant = "Couplant";
   static constexpr const char* kBoneElectro = "bug05";
   static constexpr const char* kBoneSphyg = "bug06";
-  static constexpr const char* kSlotCouplant = "Couplant";
+  static constexpr const char* kSlotCouplant = CareLevelParts::kGelSlot;
   static constexpr const char* kSlotSphygmomanometer = "Sphygmomanometer";
-  static constexpr const char* kDogSkin = "02";
-  static constexpr const char* kAniIdle = "aniIdle";
+  static constexpr const char* kDogSkin = CareLevelParts::kPregnantSkin;
+  static constexpr const char* kAniIdle = CareLevelParts::kDogIdle;
   static constexpr const char* kAniTapped = "aniSpecial01";
   static constexpr const char* kAniIdleSpecial = "aniSpecial02";
   static constexpr const char* kAniSwallow = "aniEat02";
   static constexpr const char* kAniThermometer = "aniThermometer";
-  static constexpr const char* kEventBark = "bark";
   static constexpr int kTrackSwallow = 2;
   static constexpr int kTrackThermometer = 3;
   static constexpr int kTrackTapped = 4;
@@ -127,7 +127,6 @@ class P002_Examine : public PBase {
   // ---- sounds ----
 
   static constexpr const char* kSoundPick = "General:sfx_03";
-  static constexpr const char* kSoundBark = "General:dog_happy";
   static constexpr const char* kSoundEat = "General:dog_eat";
   static constexpr const char* kSoundBottle = "P002:bottle";
   static constexpr const char* kSoundNoise = "P002:noise";
@@ -165,9 +164,6 @@ class P002_Examine : public PBase {
   static constexpr engine::Vec2 kCuffFromTool{-20.0f, 70.0f};
   /// Where the bottle squeezes, from the gel spot.
   static constexpr engine::Vec2 kBottleFromCoating{50.0f, 50.0f};
-  /// The toolbar's centre, from the right edge and the middle of the visible area.
-  static constexpr float kToolbarFromRight = 150.0f;
-  static constexpr float kToolbarBelowMiddle = 45.0f;
 
   // ---- the scene table's row of number 1 ----
 
@@ -242,7 +238,8 @@ class P002_Examine : public PBase {
   bool isToolBusy(int tag) const;
   bool isUltrasoundWindowStarted() const { return isWindowStarted_; }
   bool isDogIdleTimerOn() const;
-  bool isRecordDone(const std::string& name) const;
+  /// She has had her three vitamins (or the level has none to give): the pressure reads normal.
+  bool hasHadVitamins() const;
   /// The level was built without what it cannot be played without (its layout, the dog): it
   /// goes back to the hub once it is on the stage.
   bool isUnplayable() const { return isUnplayable_; }
@@ -272,7 +269,6 @@ class P002_Examine : public PBase {
   /// A record whose tool or prop is missing can never be done: it leaves the level (logged) and
   /// its tool is put away, so the level still finishes.
   void dropRecord(const std::string& name);
-  bool hasRecord(const std::string& name) const;
   /// Remaining applications of a record; 0 when there is none.
   int remainingOf(const std::string& name) const;
   /// The tool of a node, by its tag; -1 for a node that is none of them.

@@ -42,7 +42,7 @@ void P002_Examine::onReadingLoop(ZRSkeletonAnimation* screen) {
 }
 
 void P002_Examine::playPressureSound() {
-  const char* sound = isRecordDone(kRecordVitamin) ? kSoundPressureNormal : kSoundPressureHigh;
+  const char* sound = hasHadVitamins() ? kSoundPressureNormal : kSoundPressureHigh;
   // The sound's own key: the throttle of one sound never silences another.
   if (ZRUtils::canClick(sound, kPressureSoundIntervalMs)) Common::sound.play(sound);
 }
@@ -127,7 +127,7 @@ void P002_Examine::onSYNAnimationCompleted() {
   if (sphygTool_ != nullptr) sphygTool_->setVisible(true);
   if (dog_ != nullptr) dog_->setSlotOpacity(kSlotSphygmomanometer, 0);
   ZRSprite* cuff = getTool(kTagSphygmomanometer);
-  if (isRecordDone(kRecordVitamin) || !hasRecord(kRecordVitamin)) {
+  if (hasHadVitamins()) {
     if (cuff != nullptr && dog_ != nullptr)
       completeOneStep(cuff, inLayout(dog_->getBoneWorldPosition(kBoneSphyg)), true);
   } else {

@@ -61,22 +61,22 @@ bool P002_Examine::onTouchToolBegin(engine::Node* node, ZRTouchEvent* event) {
       break;
     case kTagUltrasonic:
       // The probe needs the gel on her belly first: the gel is shown instead.
-      if (hasRecord(kRecordCouplant) && !isRecordDone(kRecordCouplant)) {
+      if (getMedicalRecord(kRecordCouplant) != nullptr && !isMedicalRecordDone(kRecordCouplant)) {
         promptFirstHealTool(getTool(kTagCouplant), kPositionLeft);
         return false;
       }
       pickInHandTool(tool, ultrasonicTool_.get(), touch, kProbeFromTool);
-      if (!isRecordDone(kRecordUltrasonic) && dog_ != nullptr)
+      if (!isMedicalRecordDone(kRecordUltrasonic) && dog_ != nullptr)
         setHealGuidePosition(inLevel(dog_->getSlotWorldPosition(kSlotCouplant)));
       break;
     case kTagElectrocardiogram:
       pickInHandTool(tool, electroTool_.get(), touch, kPadsFromTool);
-      if (!isRecordDone(kRecordECG) && dog_ != nullptr)
+      if (!isMedicalRecordDone(kRecordECG) && dog_ != nullptr)
         setHealGuidePosition(inLevel(dog_->getBoneWorldPosition(kBoneElectro)));
       break;
     case kTagSphygmomanometer:
       pickInHandTool(tool, sphygTool_.get(), touch, kCuffFromTool);
-      if (!isRecordDone(kRecordSYN) && dog_ != nullptr)
+      if (!isMedicalRecordDone(kRecordSYN) && dog_ != nullptr)
         setHealGuidePosition(inLevel(dog_->getBoneWorldPosition(kBoneSphyg)));
       break;
     default:
@@ -161,7 +161,7 @@ bool P002_Examine::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event) {
     case kTagUltrasonic:
       // Counted once: a scan that has ended (or is being counted) is not started again.
       if (ultrasonicTool_ == nullptr || coating_ == nullptr || window_ == nullptr ||
-          isRecordDone(kRecordUltrasonic) || remainingOf(kRecordUltrasonic) <= 0 ||
+          isMedicalRecordDone(kRecordUltrasonic) || remainingOf(kRecordUltrasonic) <= 0 ||
           !isOneCollideWithOne(ultrasonicTool_.get(), coating_.get(), false))
         return true;
       tool->setMoveAble(false);
@@ -186,7 +186,7 @@ bool P002_Examine::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event) {
 
     case kTagElectrocardiogram: {
       if (electroTool_ == nullptr || electroAnchor_ == nullptr || ecgScreen_ == nullptr ||
-          isRecordDone(kRecordECG) ||
+          isMedicalRecordDone(kRecordECG) ||
           !isOneCollideWithOne(electroTool_.get(), electroAnchor_.get(), false))
         return true;
       startTool(tag);
@@ -209,7 +209,7 @@ bool P002_Examine::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event) {
     }
 
     case kTagSphygmomanometer: {
-      if (sphygTool_ == nullptr || bpScreen_ == nullptr || isRecordDone(kRecordSYN) ||
+      if (sphygTool_ == nullptr || bpScreen_ == nullptr || isMedicalRecordDone(kRecordSYN) ||
           !isOneCollideWithOne(dog_->getBoneWorldPosition(kBoneSphyg), sphygTool_.get(), true,
                                kCuffHalfSize, kCuffHalfSize))
         return true;
@@ -224,7 +224,7 @@ bool P002_Examine::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event) {
             P002_Examine* level = self.get();
             if (level == nullptr || level->bpScreen_ == nullptr) return;
             // The dial reads normal only once she has had her vitamins.
-            const bool afterVitamins = level->isRecordDone(kRecordVitamin);
+            const bool afterVitamins = level->hasHadVitamins();
             level->isPressureRunning_ = true;
             level->bpScreen_->playAnimation(afterVitamins ? kAniPressureNormal : kAniPressureHigh,
                                             true, 0);

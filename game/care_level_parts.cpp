@@ -1,0 +1,54 @@
+// The parts several care levels build alike: their dog and their toolbar.
+#include "game/care_level_parts.h"
+
+#include <utility>
+
+#include "app/common.h"
+#include "app/game_data_manager.h"
+#include "engine/base/log.h"
+#include "framework/layout/zr_layer_json.h"
+#include "framework/skeleton/zr_skeleton_animation.h"
+#include "game/p_base.h"
+
+ZRSkeletonAnimation* CareLevelParts::createDog(ZRLayerJson* layout, const std::string& layoutFile,
+                                               const char* owner, std::function<void()> onTap) {
+  if (layout == nullptr) return nullptr;
+  const std::string path = GameDataManager::getInstance()->getDogSkeletonFilePath();
+  ZRSkeletonAnimation* dog =
+      ZRSkeletonAnimation::createWithFile(path + ".json", path + ".atlas", 1.0f);
+  if (dog == nullptr) {
+    engine::logError("%s: %s %s", owner, "cannot be played without the dog",
+                     (path + ".json").c_str());
+    return nullptr;
+  }
+  if (layout->getSubNode(kDogPlace) != nullptr) {
+    layout->replaceSubNode(kDogPlace, dog, true);
+  } else {
+    engine::logError("%s: %s \"%s\" %s %s", owner, "no node", kDogPlace, "in", layoutFile.c_str());
+    const engine::Size& size = layout->getContentSize();
+    dog->setPosition({size.width / 2.0f, size.height * 0.1f});
+    layout->addChild(dog, 1);
+  }
+  dog->playAnimation(kDogIdle, true, 0);
+  dog->setSkin(kPregnantSkin);
+  dog->setSlotOpacity(kGelSlot, 0);
+  dog->noClickMoveEffect();
+  dog->setClickAble(true);
+  // A tap only plays an animation: it must not keep the touch from the level's guide arrow.
+  dog->setTouchSwallowsTouches(false);
+  if (onTap) dog->setOnClick([onTap = std::move(onTap)](engine::Node*, ZRTouchEvent*) { onTap(); });
+  dog->setEventListener([](engine::skeleton::TrackEntry*, const engine::skeleton::Event& event) {
+    if (event.getName() == kBarkEvent) Common::sound.play(kBarkSound);
+  });
+  return dog;
+}
+
+void CareLevelParts::placeToolbar(const PBase& level, ZRLayer* toolbar) {
+  if (toolbar == nullptr) return;
+  const engine::Vec2& origin = level.getVisibleOrigin();
+  const engine::Size& visible = level.getVisibleSize();
+  toolbar->setIgnoreAnchorPointForPosition(false);
+  toolbar->setPosition({origin.x + visible.width - kToolbarFromRight,
+                        origin.y + visible.height * 0.5f - kToolbarBelowMiddle});
+  toolbar->saveCurrentPosition();
+}
