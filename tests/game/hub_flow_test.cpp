@@ -273,9 +273,8 @@ TEST_F(HubFlow, AStartThatDoesNotFitTheGameIsABadOption) {
   };
   const Case cases[] = {
       {"Kennel", "", "--scene Kennel: no scene is named 'Kennel' (the scene table: LookAfter 0"},
-      {"Examine", "",
-       "--scene Examine: scene 1 (Examine) is not built yet; the game has LookAfter 0, "
-       "P010 10 and Mainscene 13"},
+      // (the scenes the game has follow, as the levels are built)
+      {"Room", "", "--scene Room: scene 2 (Room) is not built yet; the game has LookAfter 0, "},
       {"13", "Rex",
        "--dog Rex: no dog of that name (the dogs: Bruce, Buck, Cara, Kuby, Molly "
        "and Yomi)"},

@@ -158,6 +158,8 @@ void P002_Examine::initSceneJson(const std::string& file) {
     electroAnchor_ = ZRSprite::create();
   }
   if (electroAnchor_ != nullptr) {
+    // Named, so that a player script can put the pads on it.
+    electroAnchor_->setName(kAnchorName);
     electroAnchor_->setOpacity(0);
     sceneJson_->addChild(electroAnchor_.get());
   }

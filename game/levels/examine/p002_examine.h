@@ -78,8 +78,9 @@ class P002_Examine : public PBase {
   static constexpr const char* kVitaminPillFile = "game/P002/vitamin.png";
   static constexpr const char* kVitaminBottleOpenFile = "game/P002/vitaminbottleopen.png";
   static constexpr const char* kCouplantFile = "game/P002/couplant.png";
-  /// The invisible anchor of the pads (bound to the bone "bug05").
+  /// The invisible anchor of the pads (bound to the bone "bug05"), and its node name.
   static constexpr const char* kAnchorFile = "lock.png";
+  static constexpr const char* kAnchorName = "anchor_bug05";
 
   // ---- the dog: bones, slots, skin, animations, tracks, event ----
 
