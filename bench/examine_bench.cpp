@@ -10,64 +10,35 @@
 #include <memory>
 #include <string>
 
-#include "app/common.h"
-#include "app/game_data_manager.h"
+#include "bench/bench_game_setup.h"
 #include "bench/bench_setup.h"
 #include "bench/figures.h"
-#include "engine/audio/audio_engine.h"
 #include "engine/base/autorelease_pool.h"
-#include "engine/base/log.h"
 #include "engine/platform/director.h"
-#include "engine/platform/file_utils.h"
-#include "engine/platform/memory_key_value_store.h"
 #include "engine/render/gl.h"
 #include "engine/render/renderer.h"
-#include "engine/render/texture_cache.h"
 #include "engine/scheduler/scheduler.h"
 #include "framework/layout/zr_layer_json_preload.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
-#include "framework/utils/zr_utils.h"
 #include "game/levels/examine/p002_examine.h"
-#include "game/p122_prepare.h"
 
 namespace {
 
 using E = P002_Examine;
+using whelpwise::bench::TouchPhase;
+using whelpwise::bench::touchView;
 constexpr float kFrame = 1.0f / 60.0f;
 /// Frames timed per run: three seconds of one moment.
 constexpr int kFramesPerRun = 180;
 
-/// Once per process: the pack on the search path, silent sound, a store in memory, the logs
-/// quiet, the bridge started, the first dog chosen, and the levels without their introduction.
-void setUpGame() {
-  static const bool done = [] {
-    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    engine::FileUtils::shared().addSearchPath(std::string(WHELPWISE_GENERATED_ASSETS_DIR) + "/");
-    engine::FileUtils::shared().addSearchPath(std::string(WHELPWISE_ASSETS_DIR) + "/");
-    engine::AudioEngine::useSilentBackend();
-    engine::KeyValueStore::install(std::make_unique<engine::MemoryKeyValueStore>());
-    // The bridge without a host: requests go nowhere, as on a desktop without services.
-    ZRUtils::start();
-    GameDataManager::getInstance()->setCurrentDogName("Bruce");
-    P122_Prepare::m_messages = {{"P000", "no introduction"}};
-    return true;
-  }();
-  (void)done;
-}
-
-void clearLoaded() {
-  ZRSkeletonDataCache::getInstance()->removeAllSkeletonData();
-  engine::TextureCache::shared().removeAllTextures();
-}
-
 // ---------------------------------------------------------------- preloading and building
 
 void BM_ExaminePreload(benchmark::State& state) {
-  setUpGame();
+  whelpwise::bench::setUpGame();
   ZRLayerJsonPreload* preload = ZRLayerJsonPreload::getInstance();
   for (auto _ : state) {
     state.PauseTiming();
-    clearLoaded();
+    whelpwise::bench::clearLoadedResources();
     engine::AutoreleasePool pool;
     state.ResumeTiming();
     E::asyncLoadSceneResource();
@@ -88,13 +59,13 @@ const bool describedPreload = whelpwise::bench::describeFigure(
     "BM_ExaminePreload", "examine_preload_layout_dog_and_props_workers", "ms");
 
 void BM_ExamineBuildPreloaded(benchmark::State& state) {
-  setUpGame();
+  whelpwise::bench::setUpGame();
   if (!whelpwise::bench::setUpHeadlessGL()) {
     state.SkipWithError("EGL surfaceless is not available");
     return;
   }
   ZRLayerJsonPreload* preload = ZRLayerJsonPreload::getInstance();
-  clearLoaded();
+  whelpwise::bench::clearLoadedResources();
   E::asyncLoadSceneResource();
   while (preload->getTaskCount() > 0)
     engine::Scheduler::shared().update(kFrame);
@@ -114,25 +85,6 @@ const bool describedBuild = whelpwise::bench::describeFigure(
 
 // ---------------------------------------------------------------- the busiest moments
 
-/// A finger of the child, through the view as the device sends it.
-class Finger {
- public:
-  void down(engine::Vec2 at) { send(0, at); }
-  void move(engine::Vec2 at) { send(1, at); }
-  void up(engine::Vec2 at) { send(2, at); }
-
- private:
-  static void send(int phase, engine::Vec2 at) {
-    engine::View* view = engine::Director::getInstance()->getView();
-    const engine::Vec2 frame = view->designToFrame(at);
-    intptr_t id = 0;
-    float x = frame.x, y = frame.y;
-    if (phase == 0) view->handleTouchesBegin(1, &id, &x, &y);
-    if (phase == 1) view->handleTouchesMove(1, &id, &x, &y);
-    if (phase == 2) view->handleTouchesEnd(1, &id, &x, &y);
-  }
-};
-
 void stepSeconds(float seconds) {
   for (float t = 0.0f; t < seconds; t += kFrame)
     engine::Director::getInstance()->stepFrame(kFrame);
@@ -141,21 +93,20 @@ void stepSeconds(float seconds) {
 /// Drags a tool so that its centre ends on `target()` (world, asked again at every move: the
 /// dog moves), and lets go; then `settle` seconds.
 void drag(engine::Node* tool, const std::function<engine::Vec2()>& target, float settle) {
-  Finger finger;
   engine::Vec2 at = PBase::getWorldPosition(tool);
-  finger.down(at);
+  touchView(TouchPhase::Down, at);
   stepSeconds(0.15f);
   const engine::Vec2 grip = PBase::getWorldPosition(tool) - at;
   const engine::Vec2 from = at;
   for (int i = 1; i <= 12; ++i) {
     at = from + (target() - grip - from) * (static_cast<float>(i) / 12.0f);
-    finger.move(at);
+    touchView(TouchPhase::Move, at);
     stepSeconds(kFrame);
   }
   at.x += 1.0f;
-  finger.move(at);
+  touchView(TouchPhase::Move, at);
   stepSeconds(kFrame);
-  finger.up(at);
+  touchView(TouchPhase::Up, at);
   stepSeconds(settle);
 }
 
@@ -179,8 +130,8 @@ E* playTo(int moment) {
     for (int i = 0; i < E::kVitaminDoses; ++i)
       drag(level->getTool(E::kTagVitamin), level->getMouth(), {}, 2.0f);
     drag(level->getTool(E::kTagThermometer), level->getMouth(), {}, 5.5f);
-    Finger().down({80.0f, 80.0f});
-    Finger().up({80.0f, 80.0f});
+    touchView(TouchPhase::Down, {80.0f, 80.0f});
+    touchView(TouchPhase::Up, {80.0f, 80.0f});
     stepSeconds(1.0f);
   }
   if (moment == kReadOut) {
@@ -220,25 +171,32 @@ const char* momentName(int moment) {
   return moment == kScan ? "scan" : moment == kReadOut ? "read_out" : "finish";
 }
 
-void BM_ExamineBusiestFrameGL(benchmark::State& state) {
-  setUpGame();
+/// The level on the stage at the benchmark's moment; null (the benchmark skipped) when there is
+/// no GL or the drive did not get there.
+E* levelAtMoment(benchmark::State& state) {
+  whelpwise::bench::setUpGame();
   if (!whelpwise::bench::setUpHeadlessGL()) {
     state.SkipWithError("EGL surfaceless is not available");
-    return;
+    return nullptr;
   }
-  engine::AutoreleasePool pool;
   const int moment = static_cast<int>(state.range(0));
   E* level = playTo(moment);
   if (!isAt(level, moment)) {
     state.SkipWithError("the level did not get to the moment");
-    return;
+    return nullptr;
   }
+  state.SetLabel(momentName(moment));
+  return level;
+}
+
+void BM_ExamineBusiestFrameGL(benchmark::State& state) {
+  engine::AutoreleasePool pool;
+  if (levelAtMoment(state) == nullptr) return;
   engine::Director* director = engine::Director::getInstance();
   for (auto _ : state) {
     director->stepFrame(kFrame);
     glFinish();
   }
-  state.SetLabel(momentName(moment));
 }
 BENCHMARK(BM_ExamineBusiestFrameGL)
     ->DenseRange(kScan, kFinish)
@@ -248,18 +206,8 @@ const bool describedFrame = whelpwise::bench::describeFigure(
     "BM_ExamineBusiestFrameGL", "examine_frame_update_and_gl_draw", "ms/frame");
 
 void BM_ExamineBusiestFrameGameThread(benchmark::State& state) {
-  setUpGame();
-  if (!whelpwise::bench::setUpHeadlessGL()) {
-    state.SkipWithError("EGL surfaceless is not available");
-    return;
-  }
   engine::AutoreleasePool pool;
-  const int moment = static_cast<int>(state.range(0));
-  E* level = playTo(moment);
-  if (!isAt(level, moment)) {
-    state.SkipWithError("the level did not get to the moment");
-    return;
-  }
+  if (levelAtMoment(state) == nullptr) return;
   engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
   engine::Renderer renderer;  // queueing needs no GL
   size_t commands = 0;
@@ -269,7 +217,6 @@ void BM_ExamineBusiestFrameGameThread(benchmark::State& state) {
     commands = renderer.getQueuedCommandCount();
     renderer.clearQueue();
   }
-  state.SetLabel(momentName(moment));
   state.counters["commands"] = static_cast<double>(commands);
 }
 BENCHMARK(BM_ExamineBusiestFrameGameThread)

@@ -80,6 +80,15 @@ float shareNear(const engine::Image* shot, float x, float y, float half, Color4B
                      [colour, tolerance](Color4B c) { return isNear(colour, c, tolerance); });
 }
 
+/// The share of the blood-pressure dial's reading that shows `colour` (green normal, red high).
+float dialReading(const engine::Image* shot, Color4B colour) {
+  return regionShare(shot, kMonitorX, kMonitorY - 95, 70, 20,
+                     [colour](Color4B c) { return isNear(colour, c); });
+}
+
+const Color4B kNormalReading{0x43, 0xA0, 0x47, 255};
+const Color4B kHighReading{0xE5, 0x39, 0x35, 255};
+
 TEST_F(ExamineFlow, InTheGuidesOrderEachInstrumentShowsItsReadOutAndTheRoomLevelOpens) {
   PlayerRun run(dir_, "shots");
   play(run, "examine_in_order.txt");
@@ -141,11 +150,7 @@ TEST_F(ExamineFlow, InTheGuidesOrderEachInstrumentShowsItsReadOutAndTheRoomLevel
   engine::RefPtr<engine::Image> pressure = run.shot("7_blood_pressure");
   EXPECT_GT(shareNear(pressure.get(), kMonitorX - 90, kMonitorY + 60, 15, {0xEC, 0xEF, 0xF1, 255}),
             0.8f);
-  EXPECT_GT(regionShare(pressure.get(), kMonitorX, kMonitorY - 95, 70, 20,
-                        [](Color4B c) {
-                          return isNear({0x43, 0xA0, 0x47, 255}, c);
-                        }),
-            0.5f);
+  EXPECT_GT(dialReading(pressure.get(), kNormalReading), 0.5f);
 
   // The result card, and the hub's level choice with the room level open (blue, not grey).
   engine::RefPtr<engine::Image> result = run.shot("8_result");
@@ -167,11 +172,7 @@ TEST_F(ExamineFlow, WrongMovesAreRefusedOrCountNothingAndTheLevelStillFinishes) 
   // The blood pressure before the vitamins: the dial reads too high (red), and the hand points
   // at the vitamins.
   engine::RefPtr<engine::Image> high = run.shot("1_pressure_too_high");
-  EXPECT_GT(regionShare(high.get(), kMonitorX, kMonitorY - 95, 70, 20,
-                        [](Color4B c) {
-                          return isNear({0xE5, 0x39, 0x35, 255}, c);
-                        }),
-            0.5f);
+  EXPECT_GT(dialReading(high.get(), kHighReading), 0.5f);
   engine::RefPtr<engine::Image> vitaminsShown = run.shot("2_vitamins_shown");
   EXPECT_GT(shareNear(vitaminsShown.get(), 1123, 614, 30, arrow), 0.15f);
 
@@ -184,11 +185,7 @@ TEST_F(ExamineFlow, WrongMovesAreRefusedOrCountNothingAndTheLevelStillFinishes) 
 
   // Done right afterwards: the dial reads normal, the card comes.
   engine::RefPtr<engine::Image> normal = run.shot("4_pressure_normal");
-  EXPECT_GT(regionShare(normal.get(), kMonitorX, kMonitorY - 95, 70, 20,
-                        [](Color4B c) {
-                          return isNear({0x43, 0xA0, 0x47, 255}, c);
-                        }),
-            0.5f);
+  EXPECT_GT(dialReading(normal.get(), kNormalReading), 0.5f);
   engine::RefPtr<engine::Image> result = run.shot("5_result");
   EXPECT_TRUE(isNear({0xFF, 0xF6, 0xE0, 255}, pixelAt(result.get(), 420, 250)));
 }
