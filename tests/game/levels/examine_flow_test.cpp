@@ -27,12 +27,12 @@ using game_testing::PlayerRun;
 using game_testing::regionShare;
 
 // Where things are on the screen (design points, y up), as the layout puts them.
-constexpr float kMonitorX = 901.0f;  // "img_body": where the screens pop up
-constexpr float kMonitorY = 494.0f;
-constexpr float kGelSpotX = 381.0f;  // the gel spot on her belly
-constexpr float kGelSpotY = 178.0f;
+constexpr float kMonitorX = 721.0f;  // "img_body": where the screens pop up
+constexpr float kMonitorY = 560.0f;
+constexpr float kGelSpotX = 401.0f;  // the gel spot on her belly
+constexpr float kGelSpotY = 208.0f;
 constexpr float kReadingX = 731.0f;  // the read-out's temperature, above its writing
-constexpr float kReadingY = 410.0f;
+constexpr float kReadingY = 405.0f;
 constexpr float kVitaminTickX = 1275.0f;  // the vitamins' tick, below its "ok"
 constexpr float kVitaminTickY = 636.0f;
 
@@ -82,7 +82,7 @@ float shareNear(const engine::Image* shot, float x, float y, float half, Color4B
 
 /// The share of the blood-pressure dial's reading that shows `colour` (green normal, red high).
 float dialReading(const engine::Image* shot, Color4B colour) {
-  return regionShare(shot, kMonitorX, kMonitorY - 95, 70, 20,
+  return regionShare(shot, kMonitorX, kMonitorY - 75, 55, 16,
                      [colour](Color4B c) { return isNear(colour, c); });
 }
 
@@ -98,7 +98,7 @@ TEST_F(ExamineFlow, InTheGuidesOrderEachInstrumentShowsItsReadOutAndTheRoomLevel
   // The clinic: the monitor waits empty, the belly shows no gel.
   engine::RefPtr<engine::Image> clinic = run.shot("0_clinic");
   const Color4B monitor{0xB0, 0xBE, 0xC5, 255};
-  EXPECT_GT(shareNear(clinic.get(), kMonitorX, kMonitorY - 100, 40, monitor), 0.9f);
+  EXPECT_GT(shareNear(clinic.get(), kMonitorX, kMonitorY - 80, 25, monitor), 0.9f);
   const Color4B belly = pixelAt(clinic.get(), kGelSpotX, kGelSpotY);
 
   // The vitamins' tick once the third pill is down (its sparkles may still be over it).
@@ -129,7 +129,7 @@ TEST_F(ExamineFlow, InTheGuidesOrderEachInstrumentShowsItsReadOutAndTheRoomLevel
 
   // The ultrasound window on the monitor: dark, with the two puppies in it.
   engine::RefPtr<engine::Image> scan = run.shot("5_ultrasound");
-  EXPECT_GT(shareNear(scan.get(), kMonitorX, kMonitorY + 100, 30, {0x26, 0x32, 0x38, 255}), 0.8f);
+  EXPECT_GT(shareNear(scan.get(), kMonitorX, kMonitorY + 80, 25, {0x26, 0x32, 0x38, 255}), 0.8f);
   EXPECT_GT(regionShare(scan.get(), kMonitorX, kMonitorY - 60, 160, 30,
                         [](Color4B c) {
                           return isNear({0xF5, 0xDE, 0xB3, 255}, c);
@@ -139,7 +139,7 @@ TEST_F(ExamineFlow, InTheGuidesOrderEachInstrumentShowsItsReadOutAndTheRoomLevel
 
   // The electrocardiogram: the dark screen with its trace band.
   engine::RefPtr<engine::Image> ecg = run.shot("6_electrocardiogram");
-  EXPECT_GT(shareNear(ecg.get(), kMonitorX, kMonitorY + 100, 30, {0x1F, 0x3B, 0x2C, 255}), 0.8f);
+  EXPECT_GT(shareNear(ecg.get(), kMonitorX, kMonitorY + 80, 25, {0x1F, 0x3B, 0x2C, 255}), 0.8f);
   EXPECT_GT(regionShare(ecg.get(), kMonitorX, kMonitorY - 70, 150, 25,
                         [](Color4B c) {
                           return isNear({0x2E, 0x7D, 0x4F, 255}, c);
@@ -148,7 +148,7 @@ TEST_F(ExamineFlow, InTheGuidesOrderEachInstrumentShowsItsReadOutAndTheRoomLevel
 
   // The blood pressure after the vitamins: the dial reads normal (green).
   engine::RefPtr<engine::Image> pressure = run.shot("7_blood_pressure");
-  EXPECT_GT(shareNear(pressure.get(), kMonitorX - 90, kMonitorY + 60, 15, {0xEC, 0xEF, 0xF1, 255}),
+  EXPECT_GT(shareNear(pressure.get(), kMonitorX - 60, kMonitorY + 50, 15, {0xEC, 0xEF, 0xF1, 255}),
             0.8f);
   EXPECT_GT(dialReading(pressure.get(), kNormalReading), 0.5f);
 
@@ -178,9 +178,8 @@ TEST_F(ExamineFlow, WrongMovesAreRefusedOrCountNothingAndTheLevelStillFinishes) 
 
   // The probe before the gel: the hand points at the gel instead.
   engine::RefPtr<engine::Image> gelFirst = run.shot("3_gel_first");
-  EXPECT_GT(shareNear(gelFirst.get(), 1133, 394, 30, arrow), 0.15f);
-  EXPECT_LT(shareNear(gelFirst.get(), kMonitorX, kMonitorY + 100, 30, {0x26, 0x32, 0x38, 255}),
-            0.1f)
+  EXPECT_GT(shareNear(gelFirst.get(), 1133, 424, 30, arrow), 0.15f);
+  EXPECT_LT(shareNear(gelFirst.get(), kMonitorX, kMonitorY + 80, 25, {0x26, 0x32, 0x38, 255}), 0.1f)
       << "no ultrasound window";
 
   // Done right afterwards: the dial reads normal, the card comes.
