@@ -11,6 +11,7 @@
 #include "app/loading.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/scene/scene.h"
 #include "framework/layout/zr_layer_json.h"
 #include "framework/layout/zr_layer_json_preload.h"
@@ -168,21 +169,19 @@ void P002_Examine::initSceneJson(const std::string& file) {
 // ---------------------------------------------------------------- the dog and the props
 
 void P002_Examine::initSkeletonAnimation() {
-  engine::WeakRef<P002_Examine> self(this);
   ZRSkeletonAnimation* dog =
-      CareLevelParts::createDog(sceneJson_.get(), P002JsonPath, "P002_Examine", [self] {
-        if (P002_Examine* level = self.get()) level->onDogTapped();
-      });
+      CareLevelParts::createDog(sceneJson_.get(), P002JsonPath, "P002_Examine",
+                                engine::weakly(this, &P002_Examine::onDogTapped));
   if (dog == nullptr) return;
   dog_ = dog;
   dog->setSlotOpacity(kSlotSphygmomanometer, 0);
   if (mouth_ != nullptr) dog->bindNodeToBone(mouth_.get(), kBoneMouth);
   if (coating_ != nullptr) dog->bindNodeToBone(coating_.get(), kBoneCouplant);
   if (electroAnchor_ != nullptr) dog->bindNodeToBone(electroAnchor_.get(), kBoneElectro);
-  dog->setCompleteListener([self](engine::skeleton::TrackEntry* entry, int) {
-    P002_Examine* level = self.get();
-    if (level != nullptr && entry != nullptr) level->onDogComplete(entry->getTrackIndex());
-  });
+  dog->setCompleteListener(
+      engine::weakly(this, [](P002_Examine* level, engine::skeleton::TrackEntry* entry, int) {
+        if (entry != nullptr) level->onDogComplete(entry->getTrackIndex());
+      }));
 
   // The screens pop up where "img_body" is; the bottle waits hidden.
   const engine::Vec2 screenPlace = body_ != nullptr ? body_->getPosition() : engine::Vec2();
@@ -197,17 +196,15 @@ void P002_Examine::initSkeletonAnimation() {
   }
   for (ZRSkeletonAnimation* screen : {ecgScreen_.get(), bpScreen_.get()}) {
     if (screen == nullptr) continue;
-    screen->setCompleteListener([self, screen](engine::skeleton::TrackEntry*, int) {
-      if (P002_Examine* level = self.get()) level->onReadingLoop(screen);
-    });
+    screen->setCompleteListener(engine::weakly(this, &P002_Examine::onReadingLoop, screen));
   }
   if (gelBottle_ != nullptr) {
     gelBottle_->setVisible(false);
-    gelBottle_->setCompleteListener([self](engine::skeleton::TrackEntry* entry, int loopCount) {
-      P002_Examine* level = self.get();
-      if (level != nullptr && entry != nullptr)
-        level->onCouplantAnimationCompleted(entry->getTrackIndex(), loopCount);
-    });
+    gelBottle_->setCompleteListener(engine::weakly(
+        this, [](P002_Examine* level, engine::skeleton::TrackEntry* entry, int loopCount) {
+          if (entry != nullptr)
+            level->onCouplantAnimationCompleted(entry->getTrackIndex(), loopCount);
+        }));
   }
 }
 
@@ -313,6 +310,7 @@ void P002_Examine::runAfter(engine::Node* node, float seconds, std::function<voi
 
 void P002_Examine::starPlayDogAnimation() {
   if (dog_ == nullptr) return;
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   schedule([this](float dt) { playDogAnimation(dt); }, kDogIdleInterval, kDogIdleKey);
 }
 

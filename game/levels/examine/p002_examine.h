@@ -287,6 +287,10 @@ class P002_Examine : public PBase {
   /// A screen's start: a pop to 1.2 and back, then `reading`, then after 3 s `done`.
   void runReading(ZRSkeletonAnimation* screen, std::function<void()> reading,
                   std::function<void()> done);
+  /// The electrocardiograph's trace starts on its screen, with a beat.
+  void startTrace();
+  /// The dial reads, normal or too high, with its pump's sound.
+  void startPressureReading();
   /// A loop of a screen's reading ended: its sound again.
   void onReadingLoop(ZRSkeletonAnimation* screen);
   /// The pressure sound of the dial's reading, at most once a second under its own key.

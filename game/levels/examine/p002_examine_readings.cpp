@@ -35,6 +35,21 @@ void P002_Examine::dropScreen(engine::Node* screen) {
                                              engine::ScaleTo::create(kScreenPopSeconds, 0.0f)));
 }
 
+void P002_Examine::startTrace() {
+  if (ecgScreen_ == nullptr) return;
+  isTraceRunning_ = true;
+  ecgScreen_->playAnimation(kAniTrace, true, 0);
+  Common::sound.play(kSoundHeartbeat);
+}
+
+void P002_Examine::startPressureReading() {
+  if (bpScreen_ == nullptr) return;
+  // The dial reads normal only once she has had her vitamins.
+  isPressureRunning_ = true;
+  bpScreen_->playAnimation(hasHadVitamins() ? kAniPressureNormal : kAniPressureHigh, true, 0);
+  playPressureSound();
+}
+
 void P002_Examine::onReadingLoop(ZRSkeletonAnimation* screen) {
   // Each beat of the trace and each pump of the dial is heard while its reading runs.
   if (screen == ecgScreen_.get() && isTraceRunning_) Common::sound.play(kSoundHeartbeat);

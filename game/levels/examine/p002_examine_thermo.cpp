@@ -9,6 +9,7 @@
 #include "components/gv_toolbar.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/platform/director.h"
 #include "engine/scene/layer_color.h"
 #include "engine/scene/scene.h"
@@ -80,15 +81,13 @@ bool P002_Examine_thermo::initWithLayout() {
   // The reading must run its course: neither the back key nor a tap closes it yet.
   setKeyEscapeClose(false);
 
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   schedule([this](float dt) { beginCaculate(dt); }, kDashInterval, kDashKey);
-  engine::WeakRef<P002_Examine_thermo> self(this);
   runAction(engine::Sequence::create(
-      engine::DelayTime::create(kMeasureSeconds), engine::CallFunc::create([self] {
-        if (auto* dialog = self.get()) dialog->showTemperatureNum();
-      }),
-      engine::DelayTime::create(kNumberSeconds), engine::CallFunc::create([self] {
-        if (auto* dialog = self.get()) dialog->showTemperatureSafe();
-      })));
+      engine::DelayTime::create(kMeasureSeconds),
+      engine::CallFunc::create(engine::weakly(this, &P002_Examine_thermo::showTemperatureNum)),
+      engine::DelayTime::create(kNumberSeconds),
+      engine::CallFunc::create(engine::weakly(this, &P002_Examine_thermo::showTemperatureSafe))));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "app/common.h"
 #include "components/gv_toolbar.h"
 #include "engine/actions/actions.h"
+#include "engine/base/weakly.h"
 #include "engine/scene/layer_color.h"
 #include "framework/layout/zr_layer_json.h"
 #include "game/levels/examine/p002_examine_thermo.h"
@@ -137,10 +138,8 @@ bool P002_Examine::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event) {
       dog_->playAnimation(kAniThermometer, false, kTrackThermometer);
       dog_->removeBindNode(mouth_.get());
       dog_->bindNodeToBone(tool, kBoneMouth);
-      engine::WeakRef<P002_Examine> self(this);
-      thermoDialog_ = P002_Examine_thermo::showThermoWithHandle([self] {
-        if (P002_Examine* level = self.get()) level->callBackOnThermoLayerClose();
-      });
+      thermoDialog_ = P002_Examine_thermo::showThermoWithHandle(
+          engine::weakly(this, &P002_Examine::callBackOnThermoLayerClose));
       // Without its dialog the reading is over at once.
       if (thermoDialog_.get() == nullptr) callBackOnThermoLayerClose();
       return true;
@@ -174,12 +173,11 @@ bool P002_Examine::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event) {
         window_->runAction(engine::ScaleTo::create(kWindowScaleSeconds, 1.0f));
         window_->playAnimation(kAniWindowPuppies, true, 0);
         window_->playAnimation(kAniWindowScan, true, 1);
-        engine::WeakRef<P002_Examine> self(this);
-        window_->setCompleteListener([self](engine::skeleton::TrackEntry* entry, int loopCount) {
-          P002_Examine* level = self.get();
-          if (level != nullptr && entry != nullptr)
-            level->onBWAnimationCompleted(entry->getTrackIndex(), loopCount);
-        });
+        window_->setCompleteListener(engine::weakly(
+            this, [](P002_Examine* level, engine::skeleton::TrackEntry* entry, int loopCount) {
+              if (entry != nullptr)
+                level->onBWAnimationCompleted(entry->getTrackIndex(), loopCount);
+            }));
         Common::sound.play(kSoundNoise);
       }
       return true;
@@ -192,19 +190,8 @@ bool P002_Examine::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event) {
       startTool(tag);
       tool->setMoveAble(false);
       electroTool_->followNode(electroAnchor_.get());
-      engine::WeakRef<P002_Examine> self(this);
-      runReading(
-          ecgScreen_.get(),
-          [self] {
-            P002_Examine* level = self.get();
-            if (level == nullptr || level->ecgScreen_ == nullptr) return;
-            level->isTraceRunning_ = true;
-            level->ecgScreen_->playAnimation(kAniTrace, true, 0);
-            Common::sound.play(kSoundHeartbeat);
-          },
-          [self] {
-            if (P002_Examine* level = self.get()) level->onECGAnimationCompleted();
-          });
+      runReading(ecgScreen_.get(), engine::weakly(this, &P002_Examine::startTrace),
+                 engine::weakly(this, &P002_Examine::onECGAnimationCompleted));
       return false;
     }
 
@@ -217,22 +204,8 @@ bool P002_Examine::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event) {
       sphygTool_->setVisible(false);
       dog_->setSlotOpacity(kSlotSphygmomanometer, 255);
       startTool(tag);
-      engine::WeakRef<P002_Examine> self(this);
-      runReading(
-          bpScreen_.get(),
-          [self] {
-            P002_Examine* level = self.get();
-            if (level == nullptr || level->bpScreen_ == nullptr) return;
-            // The dial reads normal only once she has had her vitamins.
-            const bool afterVitamins = level->hasHadVitamins();
-            level->isPressureRunning_ = true;
-            level->bpScreen_->playAnimation(afterVitamins ? kAniPressureNormal : kAniPressureHigh,
-                                            true, 0);
-            level->playPressureSound();
-          },
-          [self] {
-            if (P002_Examine* level = self.get()) level->onSYNAnimationCompleted();
-          });
+      runReading(bpScreen_.get(), engine::weakly(this, &P002_Examine::startPressureReading),
+                 engine::weakly(this, &P002_Examine::onSYNAnimationCompleted));
       return false;
     }
 
