@@ -77,6 +77,7 @@ void touchView(TouchPhase phase, engine::Vec2 at) {
 void clearLoadedResources() {
   ZRSkeletonDataCache::getInstance()->removeAllSkeletonData();
   engine::TextureCache::shared().removeAllTextures();
+  engine::FileUtils::shared().purgeCachedEntries();
 }
 
 }  // namespace whelpwise::bench

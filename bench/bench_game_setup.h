@@ -18,7 +18,8 @@ enum class TouchPhase { Down, Move, Up };
 /// Finger 0 at `at` (design points) through the view, as the device sends it.
 void touchView(TouchPhase phase, engine::Vec2 at);
 
-/// Empties the texture and skeleton-data caches: a cold start for a preload.
+/// Empties the texture and skeleton-data caches and the file lookups: a cold start for a
+/// preload.
 void clearLoadedResources();
 
 }  // namespace whelpwise::bench

@@ -7,34 +7,20 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <optional>
 #include <string>
 
-#include "app/common.h"
-#include "app/game_data_manager.h"
+#include "bench/bench_game_setup.h"
 #include "bench/bench_setup.h"
 #include "bench/figures.h"
-#include "engine/audio/audio_engine.h"
 #include "engine/base/autorelease_pool.h"
-#include "engine/base/log.h"
 #include "engine/platform/director.h"
-#include "engine/platform/file_utils.h"
-#include "engine/platform/key_value_store.h"
-#include "engine/platform/memory_key_value_store.h"
 #include "engine/platform/view.h"
 #include "engine/render/render_setup.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
-#include "engine/render/texture_cache.h"
 #include "engine/scene/scene.h"
 #include "framework/layout/zr_layer_json_preload.h"
-#include "framework/skeleton/zr_skeleton_data_cache.h"
-#include "framework/utils/bridge_host.h"
-#include "framework/utils/zr_utils.h"
 #include "game/levels/look_after/p001_look_after.h"
-#include "game/p122_prepare.h"
 
 namespace {
 
@@ -42,55 +28,9 @@ using namespace engine;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// A host that reaches nothing: every request is dropped, as on a desktop without services.
-class SilentHost final : public BridgeHost {
- public:
-  bool callVoid(int, const std::string&) override { return true; }
-  bool callVoidCallback(int, int, const std::string&) override { return true; }
-  std::optional<std::string> callRetString(int action, const std::string&) override {
-    if (action == ZRActionBannerSize) return std::string("{1363,90}");
-    return std::string();
-  }
-};
-
-/// Once per process: the pack on the search path, a silent host and sound, an in-memory store,
-/// a dog, and no introduction.
-void setUpGame() {
-  static bool done = [] {
-    setLogSink([](LogLevel level, std::string_view tag, std::string_view message) {
-      if (level >= LogLevel::Error)
-        std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(tag.size()), tag.data(),
-                     static_cast<int>(message.size()), message.data());
-    });
-    FileUtils::shared().addSearchPath(WHELPWISE_GENERATED_ASSETS_DIR "/");
-    FileUtils::shared().addSearchPath(WHELPWISE_ASSETS_DIR "/");
-    KeyValueStore::install(std::make_unique<MemoryKeyValueStore>());
-    AudioEngine::useSilentBackend();
-    ZRUtils::setBridgeHost(std::make_shared<SilentHost>());
-    ZRUtils::start();
-    GameDataManager::getInstance()->setCurrentDogName("Bruce");
-    P122_Prepare::m_messages = {{"P000", "no introduction"}};
-    return true;
-  }();
-  (void)done;
-}
-
-void touch(int phase, Vec2 at) {
-  View* view = Director::getInstance()->getView();
-  intptr_t id = 0;
-  Vec2 frame = view->designToFrame(at);
-  switch (phase) {
-    case 0:
-      view->handleTouchesBegin(1, &id, &frame.x, &frame.y);
-      break;
-    case 1:
-      view->handleTouchesMove(1, &id, &frame.x, &frame.y);
-      break;
-    default:
-      view->handleTouchesEnd(1, &id, &frame.x, &frame.y);
-      break;
-  }
-}
+using whelpwise::bench::setUpGame;
+using whelpwise::bench::TouchPhase;
+using whelpwise::bench::touchView;
 
 /// The level running with its lens held near a bug spot (the magnifier on, no dialog).
 /// Returns the finger's place.
@@ -104,14 +44,14 @@ Vec2 holdTheLens(P001_LookAfter** out) {
   ZRSprite* lens = level->getTool(P001_LookAfter::kTagLens);
   ZRSprite* spot = level->getBugSpots().anchors().front().get();
   Vec2 finger = PBase::getWorldPosition(lens);
-  touch(0, finger);
+  touchView(TouchPhase::Down, finger);
   for (int i = 0; i < 10; ++i)
     director->stepFrame(kFrame);
   const Vec2 grip = PBase::getWorldPosition(lens) - finger;
   for (int i = 0; i < 12; ++i) {
     const Vec2 target = PBase::getWorldPosition(spot) + Vec2{30.0f, -30.0f} - grip;
     finger = finger + (target - finger) * 0.5f;
-    touch(1, finger);
+    touchView(TouchPhase::Move, finger);
     director->stepFrame(kFrame);
   }
   *out = level;
@@ -131,10 +71,10 @@ void busyFrames(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     finger.x += (frame++ % 2 == 0) ? 3.0f : -3.0f;
-    touch(1, finger);
+    touchView(TouchPhase::Move, finger);
     director->stepFrame(kFrame);
   }
-  touch(2, finger);
+  touchView(TouchPhase::Up, finger);
   director->stepFrame(kFrame);
   AutoreleasePool::current().drain();
 }
@@ -184,9 +124,7 @@ void BM_LookAfterPreload(benchmark::State& state) {
   ZRLayerJsonPreload* preload = ZRLayerJsonPreload::getInstance();
   for (auto _ : state) {
     state.PauseTiming();
-    ZRSkeletonDataCache::getInstance()->removeAllSkeletonData();
-    TextureCache::shared().removeAllTextures();
-    FileUtils::shared().purgeCachedEntries();
+    whelpwise::bench::clearLoadedResources();
     state.ResumeTiming();
     P001_LookAfter::asyncLoadSceneResource();
     while (preload->getTaskCount() > 0)

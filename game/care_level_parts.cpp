@@ -6,19 +6,26 @@
 #include "app/common.h"
 #include "app/game_data_manager.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "framework/layout/zr_layer_json.h"
 #include "framework/skeleton/zr_skeleton_animation.h"
 #include "game/p_base.h"
 
-ZRSkeletonAnimation* CareLevelParts::createDog(ZRLayerJson* layout, const std::string& layoutFile,
+ZRSkeletonAnimation* CareLevelParts::createDog(PBase* level, const std::string& layoutFile,
                                                const char* owner, std::function<void()> onTap) {
-  if (layout == nullptr) return nullptr;
+  if (level == nullptr) return nullptr;
+  ZRLayerJson* layout = level->getSceneJson();
+  if (layout == nullptr) {
+    level->setUnplayable();
+    return nullptr;
+  }
   const std::string path = GameDataManager::getInstance()->getDogSkeletonFilePath();
   ZRSkeletonAnimation* dog =
       ZRSkeletonAnimation::createWithFile(path + ".json", path + ".atlas", 1.0f);
   if (dog == nullptr) {
     engine::logError("%s: %s %s", owner, "cannot be played without the dog",
                      (path + ".json").c_str());
+    level->setUnplayable();
     return nullptr;
   }
   if (layout->getSubNode(kDogPlace) != nullptr) {
@@ -40,7 +47,19 @@ ZRSkeletonAnimation* CareLevelParts::createDog(ZRLayerJson* layout, const std::s
   dog->setEventListener([](engine::skeleton::TrackEntry*, const engine::skeleton::Event& event) {
     if (event.getName() == kBarkEvent) Common::sound.play(kBarkSound);
   });
+  dog->setCompleteListener(
+      engine::weakly(level, [](PBase* scene, engine::skeleton::TrackEntry* entry, int loopCount) {
+        if (entry != nullptr) scene->onAnimationCompleted(entry->getTrackIndex(), loopCount);
+      }));
   return dog;
+}
+
+bool CareLevelParts::buildLayout(PBase* level, const std::string& file, const char* owner) {
+  level->initSceneJson(file);
+  if (level->getSceneJson() != nullptr) return true;
+  engine::logError("%s: %s %s", owner, "cannot be played without its layout", file.c_str());
+  level->setUnplayable();
+  return false;
 }
 
 void CareLevelParts::placeToolbar(const PBase& level, ZRLayer* toolbar) {

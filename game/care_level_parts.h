@@ -29,13 +29,19 @@ class CareLevelParts {
   static constexpr float kToolbarBelowMiddle = 45.0f;
 
   /// The current dog's skeleton (from the skeleton-data cache) in place of the node
-  /// "node_skeleton" of `layout`, taking its place, scale and z-order; when the layout lacks that
-  /// node, near the bottom of the layout (logged). She idles on track 0 in her pregnant skin with
-  /// the gel slot transparent, has no press effect, barks with the event "bark", and a tap on her
-  /// (which never keeps the touch from the level) calls `onTap`. Null, logged with `owner` and the
-  /// file, when her skeleton cannot be read. `layoutFile` names the layout in logs.
-  static ZRSkeletonAnimation* createDog(ZRLayerJson* layout, const std::string& layoutFile,
+  /// "node_skeleton" of `level`'s layout, taking its place, scale and z-order; when the layout
+  /// lacks that node, near the bottom of the layout (logged). She idles on track 0 in her
+  /// pregnant skin with the gel slot transparent, has no press effect, barks with the event
+  /// "bark", her completions reach the level's onAnimationCompleted, and a tap on her (which
+  /// never keeps the touch from the level) calls `onTap`. Null, logged with `owner` and the file,
+  /// when the level has no layout or her skeleton cannot be read; the level then cannot be
+  /// played (PBase::setUnplayable). `layoutFile` names the layout in logs.
+  static ZRSkeletonAnimation* createDog(PBase* level, const std::string& layoutFile,
                                         const char* owner, std::function<void()> onTap);
+
+  /// Builds `level`'s layout from `file` (PBase::initSceneJson); false when there is none, and the
+  /// level cannot be played (logged with `owner`).
+  static bool buildLayout(PBase* level, const std::string& file, const char* owner);
 
   /// Makes the toolbar keep its anchor and puts its centre at the right edge of `level`'s
   /// visible area, a little below the middle; that place is saved as its rest.

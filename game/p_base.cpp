@@ -4,6 +4,8 @@
 
 #include "app/common.h"
 #include "app/game_data_manager.h"
+#include "app/game_number.h"
+#include "app/loading.h"
 #include "app/p_loader.h"
 #include "components/gv_popup_menu.h"
 #include "components/gv_snapshot_layer.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr const char* kMovePrepareInKey = "PBase::movePrepareIn";
 constexpr const char* kReleaseResourcesKey = "PBase::releaseUnusedResources";
+constexpr const char* kBackToHubKey = "PBase::backToHub";
 
 }  // namespace
 
@@ -193,6 +196,11 @@ void PBase::onEnterTransitionDidFinish() {
   // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   scheduleOnce([this](float) { releaseUnusedResources(); }, kReleaseResourcesDelay,
                kReleaseResourcesKey);
+  if (isUnplayable_) {
+    // Nothing to play: back to the hub, with nothing stored changed.
+    engine::logError("%s: %s %s", "PBase", getGameName().c_str(), "goes back to the hub");
+    scheduleOnce([](float) { Loading::gotoScene(kGameMainScene); }, 0.0f, kBackToHubKey);
+  }
 }
 
 void PBase::movePrepareIn() {

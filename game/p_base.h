@@ -194,6 +194,11 @@ class PBase : public ZRLayer {
   void setHealCount(int count) { healCount_ = count; }
   int getHealCount() const { return healCount_; }
   int getFinishedSteps() const { return finishedSteps_; }
+  /// The level was built without what it cannot be played without (its layout, its dog; the
+  /// level logs what is missing): once on the stage it goes back to the hub, nothing stored
+  /// changed.
+  void setUnplayable() { isUnplayable_ = true; }
+  bool isUnplayable() const { return isUnplayable_; }
   const std::vector<MedicalRecord>& getMedicalRecords() const { return medicalRecords_; }
   /// The tool the player holds (levels set it when a tool is picked up); null for none.
   void setToolInHand(ZRSprite* tool) { toolInHand_ = tool; }
@@ -418,4 +423,5 @@ class PBase : public ZRLayer {
   bool particleRelative_ = false;
 
   bool hasEnteredTransition_ = false;
+  bool isUnplayable_ = false;
 };

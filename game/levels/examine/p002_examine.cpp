@@ -8,7 +8,6 @@
 #include "app/common.h"
 #include "app/game_data_manager.h"
 #include "app/game_number.h"
-#include "app/loading.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/base/weakly.h"
@@ -85,18 +84,10 @@ bool P002_Examine::asyncLoadSceneResource() {
 
 bool P002_Examine::init() {
   if (!PBase::init()) return false;
-  initSceneJson(P002JsonPath);
-  if (sceneJson_ == nullptr) {
-    engine::logError("%s: %s %s", "P002_Examine", "cannot be played without its layout",
-                     P002JsonPath);
-    isUnplayable_ = true;
-    return true;
-  }
+  // Without its layout or its dog the level cannot be played: it goes back to the hub.
+  if (!CareLevelParts::buildLayout(this, P002JsonPath, "P002_Examine")) return true;
   initSkeletonAnimation();
-  if (dog_ == nullptr) {
-    isUnplayable_ = true;
-    return true;
-  }
+  if (isUnplayable()) return true;
   initMedicalRecord();
   return true;
 }
@@ -169,19 +160,14 @@ void P002_Examine::initSceneJson(const std::string& file) {
 // ---------------------------------------------------------------- the dog and the props
 
 void P002_Examine::initSkeletonAnimation() {
-  ZRSkeletonAnimation* dog =
-      CareLevelParts::createDog(sceneJson_.get(), P002JsonPath, "P002_Examine",
-                                engine::weakly(this, &P002_Examine::onDogTapped));
+  ZRSkeletonAnimation* dog = CareLevelParts::createDog(
+      this, P002JsonPath, "P002_Examine", engine::weakly(this, &P002_Examine::onDogTapped));
   if (dog == nullptr) return;
   dog_ = dog;
   dog->setSlotOpacity(kSlotSphygmomanometer, 0);
   if (mouth_ != nullptr) dog->bindNodeToBone(mouth_.get(), kBoneMouth);
   if (coating_ != nullptr) dog->bindNodeToBone(coating_.get(), kBoneCouplant);
   if (electroAnchor_ != nullptr) dog->bindNodeToBone(electroAnchor_.get(), kBoneElectro);
-  dog->setCompleteListener(
-      engine::weakly(this, [](P002_Examine* level, engine::skeleton::TrackEntry* entry, int) {
-        if (entry != nullptr) level->onDogComplete(entry->getTrackIndex());
-      }));
 
   // The screens pop up where "img_body" is; the bottle waits hidden.
   const engine::Vec2 screenPlace = body_ != nullptr ? body_->getPosition() : engine::Vec2();
@@ -300,12 +286,6 @@ engine::Vec2 P002_Examine::inLevel(const engine::Vec2& world) const {
   return convertToNodeSpace(world);
 }
 
-void P002_Examine::runAfter(engine::Node* node, float seconds, std::function<void()> callback) {
-  if (node == nullptr) return;
-  node->runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
-                                           engine::CallFunc::create(std::move(callback))));
-}
-
 // ---------------------------------------------------------------- the dog's idle life
 
 void P002_Examine::starPlayDogAnimation() {
@@ -337,7 +317,7 @@ void P002_Examine::onDogTapped() {
   dog_->playAnimation(kAniTapped, false, kTrackTapped);
 }
 
-void P002_Examine::onDogComplete(int trackIndex) {
+void P002_Examine::onAnimationCompleted(int trackIndex, int loopCount) {
   switch (trackIndex) {
     case kTrackSwallow: {
       // The pill is down: one dose counts, and the bottle is back at once.
@@ -362,14 +342,6 @@ void P002_Examine::onDogComplete(int trackIndex) {
 void P002_Examine::onEnter() {
   PBase::onEnter();
   starPlayDogAnimation();
-}
-
-void P002_Examine::onEnterTransitionDidFinish() {
-  PBase::onEnterTransitionDidFinish();
-  if (!isUnplayable_) return;
-  // Nothing to play: back to the hub, with nothing stored changed.
-  engine::logError("%s: %s", "P002_Examine", "back to the hub");
-  runAfter(this, 0.0f, [] { Loading::gotoScene(kGameMainScene); });
 }
 
 void P002_Examine::onExit() {

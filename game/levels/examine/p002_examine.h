@@ -187,6 +187,8 @@ class P002_Examine : public PBase {
   void onTouchToolEnd(engine::Node* node, ZRTouchEvent* event) override;
   /// The base's handling, the dog's idle timer, the tool's own rest, then tools are free again.
   void onNotifyOverToolRestored(engine::Node* node) override;
+  /// The dog's completions: the swallowed pill counts; her other animations end in idling.
+  void onAnimationCompleted(int trackIndex, int loopCount) override;
 
   // ---- building ----
 
@@ -241,16 +243,11 @@ class P002_Examine : public PBase {
   bool isDogIdleTimerOn() const;
   /// She has had her three vitamins (or the level has none to give): the pressure reads normal.
   bool hasHadVitamins() const;
-  /// The level was built without what it cannot be played without (its layout, the dog): it
-  /// goes back to the hub once it is on the stage.
-  bool isUnplayable() const { return isUnplayable_; }
 
   // ---- node overrides ----
 
   /// The base's handling, then the dog's idle timer.
   void onEnter() override;
-  /// An unplayable level goes back to the hub.
-  void onEnterTransitionDidFinish() override;
   /// The gel's noise stops with the level.
   void onExit() override;
 
@@ -280,8 +277,6 @@ class P002_Examine : public PBase {
   engine::Vec2 inLayout(const engine::Vec2& world) const;
   /// The world position in the level layer's space (the heal guide's).
   engine::Vec2 inLevel(const engine::Vec2& world) const;
-  /// `callback` after `seconds` on `node` (stopped with it), as one action.
-  static void runAfter(engine::Node* node, float seconds, std::function<void()> callback);
   /// A screen's end: it lingers, grows a little and shrinks to nothing.
   static void dropScreen(engine::Node* screen);
   /// A screen's start: a pop to 1.2 and back, then `reading`, then after 3 s `done`.
@@ -301,7 +296,6 @@ class P002_Examine : public PBase {
                       const engine::Vec2& offset);
   /// Its in-hand sprite back to where the touch picked it up.
   static void returnInHandSprite(ZRSprite* inHand);
-  void onDogComplete(int trackIndex);
   void onDogTapped();
   /// Puts the gel bottle's other tracks away so the one played shows (its ends stay).
   void playBottle(const char* animation, int track);
@@ -337,5 +331,4 @@ class P002_Examine : public PBase {
   bool isPressureRunning_ = false;
   /// The gel has been squeezed on: its tool stays put for good.
   bool isCouplantUsedUp_ = false;
-  bool isUnplayable_ = false;
 };

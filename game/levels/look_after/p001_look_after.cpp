@@ -8,7 +8,6 @@
 #include "app/common.h"
 #include "app/game_data_manager.h"
 #include "app/game_number.h"
-#include "app/loading.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/base/weakly.h"
@@ -18,6 +17,7 @@
 #include "framework/layout/zr_layer_json_preload.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
 #include "framework/utils/zr_utils.h"
+#include "game/care_level_parts.h"
 #include "game/levels/look_after/p001_claw_dialog.h"
 #include "game/levels/look_after/p001_lens_dialog.h"
 
@@ -61,19 +61,11 @@ ZRSkeletonAnimation* P001_LookAfter::loadAnimation(const std::string& path) {
 
 bool P001_LookAfter::init() {
   if (!PBase::init()) return false;
-  initSceneJson(kLayoutFile);
   initOthers();
-  if (sceneJson_ == nullptr) {
-    engine::logError("%s: %s %s", "P001_LookAfter", "cannot be played without its layout",
-                     kLayoutFile);
-    isUnplayable_ = true;
-    return true;
-  }
+  // Without its layout or its dog the level cannot be played: it goes back to the hub.
+  if (!CareLevelParts::buildLayout(this, kLayoutFile, "P001_LookAfter")) return true;
   initSkeletonAnimation();
-  if (dog_ == nullptr) {
-    isUnplayable_ = true;
-    return true;
-  }
+  if (isUnplayable()) return true;
   initRecords();
   initTools();
   initArrowTip();
@@ -102,36 +94,8 @@ ZRSprite* P001_LookAfter::layoutSprite(const std::string& name) {
 // ---------------------------------------------------------------- the dog
 
 void P001_LookAfter::initSkeletonAnimation() {
-  const std::string path = GameDataManager::getInstance()->getDogSkeletonFilePath();
-  ZRSkeletonAnimation* dog = loadAnimation(path);
-  if (dog == nullptr) {
-    engine::logError("%s: %s %s", "P001_LookAfter", "cannot be played without the dog",
-                     path.c_str());
-    return;
-  }
-  dog_ = dog;
-  if (sceneJson_->getSubNode(kNodeDogPlace) != nullptr) {
-    sceneJson_->replaceSubNode(kNodeDogPlace, dog, true);
-  } else {
-    engine::logError("%s: %s \"%s\" %s %s", "P001_LookAfter", "no node", kNodeDogPlace, "in",
-                     kLayoutFile);
-    dog->setPosition(inLayout({windowSize_.width / 2.0f, windowSize_.height * 0.1f}));
-    sceneJson_->addChild(dog, 1);
-  }
-  dog->playAnimation(kAniIdle, true, 0);
-  dog->setSkin(kDogSkin);
-  dog->setSlotOpacity(kCouplantSlot, 0);
-  dog->noClickMoveEffect();
-  // A tap only plays an animation: it must not keep the touch from the level's guide arrow.
-  dog->setTouchSwallowsTouches(false);
-  dog->setCompleteListener(engine::weakly(
-      this, [](P001_LookAfter* level, engine::skeleton::TrackEntry* entry, int loopCount) {
-        if (entry != nullptr) level->onAnimationCompleted(entry->getTrackIndex(), loopCount);
-      }));
-  dog->setEventListener([](engine::skeleton::TrackEntry*, const engine::skeleton::Event& event) {
-    if (event.getName() == kEventBark) Common::sound.play("General:dog_happy");
-  });
-  dog->setOnClick(engine::weakly(this, &P001_LookAfter::onDogTapped));
+  dog_ = CareLevelParts::createDog(this, kLayoutFile, "P001_LookAfter",
+                                   engine::weakly(this, &P001_LookAfter::onDogTapped));
 }
 
 void P001_LookAfter::onDogTapped() {
@@ -155,13 +119,9 @@ void P001_LookAfter::initRecords() {
 }
 
 void P001_LookAfter::dropRecord(const std::string& name) {
-  auto it = std::find_if(medicalRecords_.begin(), medicalRecords_.end(),
-                         [&name](const MedicalRecord& record) { return record.name == name; });
-  if (it == medicalRecords_.end()) return;
+  if (!removeMedicalRecord(name)) return;
   engine::logError("%s: %s \"%s\" %s", "P001_LookAfter", "the task", name.c_str(),
                    "cannot be done and is left out");
-  medicalRecords_.erase(it);
-  currentRecordIndex_ = -1;
 }
 
 void P001_LookAfter::initTools() {
@@ -400,15 +360,8 @@ engine::Vec2 P001_LookAfter::inLayout(const engine::Vec2& world) const {
 }
 
 int P001_LookAfter::recordState(const std::string& name) const {
-  for (const MedicalRecord& record : medicalRecords_)
-    if (record.name == name) return record.state;
-  return -1;
-}
-
-bool P001_LookAfter::isRecordDone(const std::string& name) const {
-  for (const MedicalRecord& record : medicalRecords_)
-    if (record.name == name) return record.done;
-  return false;
+  const MedicalRecord* record = getMedicalRecord(name);
+  return record != nullptr ? record->state : -1;
 }
 
 void P001_LookAfter::setRecordState(const std::string& name, int state) {
@@ -426,14 +379,6 @@ bool P001_LookAfter::isDogTaskRunning() const {
 
 void P001_LookAfter::update(float dt) {
   if (lensDialog_ != nullptr) lensDialog_->update();
-}
-
-void P001_LookAfter::onEnterTransitionDidFinish() {
-  PBase::onEnterTransitionDidFinish();
-  if (!isUnplayable_) return;
-  // Nothing to play: back to the hub, with nothing stored changed.
-  engine::logError("%s: %s", "P001_LookAfter", "back to the hub");
-  runAfter(0.0f, [] { Loading::gotoScene(kGameMainScene); });
 }
 
 void P001_LookAfter::onExit() {

@@ -16,6 +16,7 @@
 #include "framework/zr_layer.h"
 #include "framework/zr_sprite.h"
 #include "game/bone_anchors.h"
+#include "game/care_level_parts.h"
 #include "game/p_base.h"
 #include "game/rubbing_task.h"
 
@@ -49,7 +50,7 @@ class P001_LookAfter : public PBase {
 
   // ---- layout node names ----
 
-  static constexpr const char* kNodeDogPlace = "node_skeleton";
+  static constexpr const char* kNodeDogPlace = CareLevelParts::kDogPlace;
   static constexpr const char* kNodeBackground = "bg";
   static constexpr const char* kNodeBowl = "bowl";
   static constexpr const char* kNodeDogFood = "dogfood";
@@ -115,16 +116,16 @@ class P001_LookAfter : public PBase {
 
   // ---- the dog's animations, tracks and events ----
 
-  static constexpr const char* kAniIdle = "aniIdle";
+  static constexpr const char* kAniIdle = CareLevelParts::kDogIdle;
   static constexpr const char* kAniHappy = "aniHappy";
   static constexpr const char* kAniEatFood = "aniEat01";
   static constexpr const char* kAniEatFruit = "aniEat02";
   static constexpr const char* kAniNo = "aniNo";
   static constexpr const char* kAniTapped = "aniSpecial01";
   static constexpr const char* kAniIdleSpecial = "aniSpecial02";
-  static constexpr const char* kEventBark = "bark";
-  static constexpr const char* kDogSkin = "02";
-  static constexpr const char* kCouplantSlot = "Couplant";
+  static constexpr const char* kEventBark = CareLevelParts::kBarkEvent;
+  static constexpr const char* kDogSkin = CareLevelParts::kPregnantSkin;
+  static constexpr const char* kCouplantSlot = CareLevelParts::kGelSlot;
   /// The idle special animation's track, and the track of the special a tap plays.
   static constexpr int kTrackIdleSpecial = 5;
   static constexpr int kTrackTapped = 6;
@@ -274,17 +275,11 @@ class P001_LookAfter : public PBase {
   bool isDogIdleTimerOn() const;
   /// A record's state (MedicalRecord::kNotHealed, kInUse, kHealed), -1 when there is none.
   int recordState(const std::string& name) const;
-  bool isRecordDone(const std::string& name) const;
-  /// The level was built without what it cannot be played without (its layout, the dog): it
-  /// goes back to the hub once it is on the stage.
-  bool isUnplayable() const { return isUnplayable_; }
 
   // ---- node overrides ----
 
   /// The lens dialog's bugs move every frame.
   void update(float dt) override;
-  /// An unplayable level goes back to the hub.
-  void onEnterTransitionDidFinish() override;
   /// Audio the radio paused plays again.
   void onExit() override;
 
@@ -386,7 +381,6 @@ class P001_LookAfter : public PBase {
   bool isClawCutStarted_ = false;
   bool isDogFoodEating_ = false;
   bool isRadioPlaying_ = false;
-  bool isUnplayable_ = false;
 
   // per-dog file names
   std::string furImage_;

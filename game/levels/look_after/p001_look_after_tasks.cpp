@@ -105,7 +105,7 @@ void P001_LookAfter::dealRadio(ZRSprite* radio) {
     onRadioFinished();
     return;
   }
-  if (!isRecordDone(kRecordRadio)) {
+  if (!isMedicalRecordDone(kRecordRadio)) {
     startArrowTip();
     if (arrowTip_ != nullptr) arrowTip_->setPosition(place);
   }

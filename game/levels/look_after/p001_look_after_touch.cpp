@@ -73,7 +73,7 @@ bool P001_LookAfter::onTouchToolBegin(engine::Node* node, ZRTouchEvent* event) {
   Common::sound.play("General:sfx_03");
 
   // Where the heal guide arrow points while the tool is held (only while its task is open).
-  const bool isOpen = !isRecordDone(base->getUserString());
+  const bool isOpen = !isMedicalRecordDone(base->getUserString());
   engine::Vec2 guide;
   switch (tag) {
     case kTagDogFood:
@@ -157,7 +157,7 @@ bool P001_LookAfter::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event)
         spot->setVisible(GetDistance(spot.get(), tool) < kBugVisible);
       }
       ZRSprite* found = bugSpots_.findNear(tool, kBugFound);
-      if (found == nullptr || !tool->isEnabled() || isRecordDone(kRecordLens)) break;
+      if (found == nullptr || !tool->isEnabled() || isMedicalRecordDone(kRecordLens)) break;
       found->setVisible(false);
       tool->setEnabled(false);
       stopPlayDogAnimation();
@@ -185,7 +185,7 @@ bool P001_LookAfter::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event)
       }
       break;
     case kTagClipper: {
-      if (isFeeding || isClawCutStarted_ || isRecordDone(kRecordClipper)) break;
+      if (isFeeding || isClawCutStarted_ || isMedicalRecordDone(kRecordClipper)) break;
       ZRSprite* claw = claws_.findUnderTool(tool, {20.0f, 20.0f});
       if (claw == nullptr) break;
       isClawCutStarted_ = true;
@@ -199,7 +199,7 @@ bool P001_LookAfter::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event)
       break;
     }
     case kTagFruit:
-      if (mouth_ != nullptr && tool->isEnabled() && !isRecordDone(kRecordFruit) &&
+      if (mouth_ != nullptr && tool->isEnabled() && !isMedicalRecordDone(kRecordFruit) &&
           isOneCollideWithOne(getWorldPosition(mouth_.get()), tool, true, 50.0f, 30.0f)) {
         stopPlayDogAnimation();
         tool->setEnabled(false);
@@ -291,7 +291,7 @@ void P001_LookAfter::onNotifyOverToolRestored(engine::Node* node) {
   // A task played again after its record was counted (the food poured once more) must not
   // stay "in use": that would refuse every tool for good.
   if (ZRBase* base = ZRBase::convertToZRBase(node);
-      base != nullptr && isRecordDone(base->getUserString()))
+      base != nullptr && isMedicalRecordDone(base->getUserString()))
     setRecordState(base->getUserString(), MedicalRecord::kHealed);
   starPlayDogAnimation();
   toolTouchAllowed_ = true;
@@ -343,7 +343,7 @@ void P001_LookAfter::onAnimationCompleted(int trackIndex, int loopCount) {
   } else if (ended == kAniEatFood) {
     dog_->playAnimation(kAniHappy, false, 0);
     Common::sound.play("General:dog_happy");
-    if (dogFood_ != nullptr && !isRecordDone(kRecordDogFood)) {
+    if (dogFood_ != nullptr && !isMedicalRecordDone(kRecordDogFood)) {
       completeOneStep(dogFood_.get(), bowl_.get(), false);
       onNotifyOverToolRestored(dogFood_.get());
     }

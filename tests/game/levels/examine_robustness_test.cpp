@@ -8,7 +8,6 @@
 
 #include "app/game_data_manager.h"
 #include "engine/events/event.h"
-#include "framework/skeleton/zr_skeleton_data_cache.h"
 #include "framework/utils/zr_utils.h"
 #include "tests/game/levels/examine_fixture.h"
 
@@ -19,7 +18,6 @@ using E = P002_Examine;
 
 class ExamineRobustness : public ExamineTest {
  public:
-  bool isRunning() const { return isLevelRunning(level()); }
   /// The level plays on: its instruments are free and none is at work.
   void expectFree() {
     EXPECT_TRUE(level()->isToolTouchAllowed());
@@ -36,17 +34,19 @@ class ExamineRobustness : public ExamineTest {
     director()->startAnimation();
     ZRUtils::resumeSound();
   }
+  /// What a level with a broken asset has left plays to its end.
+  void examineWhatIsLeft() {
+    examineAll();
+    for (const MedicalRecord& r : level()->getMedicalRecords())
+      EXPECT_TRUE(r.done) << r.name;
+    EXPECT_EQ(level()->getFinishedSteps(), static_cast<int>(level()->getMedicalRecords().size()));
+    EXPECT_EQ(GameDataManager::getInstance()->getHeartNum(), 1);
+    GameDataManager::getInstance()->setHeartNum(0);
+  }
 };
 
 TEST_F(ExamineRobustness, InterruptionsNeverLockTheLevel) {
-  struct Case {
-    const char* name;
-    void (*interrupt)(ExamineRobustness*);
-    /// The examination that must still be possible afterwards, and its record.
-    void (ExamineTest::*task)();
-    const char* record;
-  };
-  const Case cases[] = {
+  const game_testing::Interruption<ExamineRobustness> cases[] = {
       {"the back key once the read-out may close",
        [](ExamineRobustness* t) {
          t->putThermometerIn();
@@ -56,7 +56,7 @@ TEST_F(ExamineRobustness, InterruptionsNeverLockTheLevel) {
          EXPECT_TRUE(t->record("Thermo")->done) << "the back key closes it as a tap does";
          EXPECT_TRUE(t->isRunning());
        },
-       &ExamineTest::feedVitamin, "Vitamin"},
+       &ExamineTest::feedVitamin, "Vitamin", 2},
       {"background and foreground in the middle of a drag",
        [](ExamineRobustness* t) {
          ZRSprite* ecg = t->tool(E::kTagElectrocardiogram);
@@ -131,28 +131,11 @@ TEST_F(ExamineRobustness, InterruptionsNeverLockTheLevel) {
        },
        &ExamineTest::takeTemperature, "Thermo"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    start();
-    c.interrupt(this);
-    if (HasFatalFailure()) return;
-    expectFree();
-    (this->*c.task)();
-    const MedicalRecord* r = record(c.record);
-    ASSERT_NE(r, nullptr);
-    EXPECT_LT(r->remaining, c.record == std::string("Vitamin") ? 3 : 1) << "done after it";
-    expectFree();
-  }
+  game_testing::expectNoInterruptionLocks(this, cases);
 }
 
 TEST_F(ExamineRobustness, TheWayOutLeavesAtAnyMomentWithoutLosingProgress) {
-  struct Case {
-    const char* name;
-    void (*busy)(ExamineRobustness*);
-    /// A menu button to tap, or 0 for the back key.
-    int button;
-  };
-  const Case cases[] = {
+  const game_testing::WayOut<ExamineRobustness> cases[] = {
       {"the back key while the read-out measures",
        [](ExamineRobustness* t) {
          t->dragOnto(t->tool(E::kTagThermometer), t->level()->getMouth(), {}, 1.0);
@@ -171,22 +154,7 @@ TEST_F(ExamineRobustness, TheWayOutLeavesAtAnyMomentWithoutLosingProgress) {
        },
        kGVTagHome},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    GameDataManager::getInstance()->setMedalCount(3);
-    start();
-    c.busy(this);
-    if (HasFatalFailure()) return;
-    if (c.button != 0) {
-      tapMenu(level(), c.button);
-    } else {
-      keyPress(engine::KeyCode::Back);
-    }
-    stepSeconds(3.0);
-    EXPECT_FALSE(isRunning());
-    EXPECT_EQ(GameDataManager::getInstance()->getMedalCount(), 3);
-    EXPECT_EQ(GameDataManager::getInstance()->getHeartNum(), 0);
-  }
+  game_testing::expectWaysOutKeepProgress(this, cases);
 }
 
 TEST_F(ExamineRobustness, BrokenAssetsAreNamedAndNeverCrashTheLevel) {
@@ -194,17 +162,7 @@ TEST_F(ExamineRobustness, BrokenAssetsAreNamedAndNeverCrashTheLevel) {
   std::string withoutCuff = layout;
   ASSERT_TRUE(ZRUtils::replace(&withoutCuff, "\"name\": \"img_sphygTool\"", "\"name\": \"gone\""));
   const std::string window = E::propSkeletonPath(E::kPropBwindow) + ".json";
-  struct Case {
-    const char* name;
-    std::string file;
-    std::string text;
-    /// The log names this.
-    const char* logged;
-    /// Back to the hub; otherwise the level plays with this many examinations.
-    bool backToHub;
-    int examinations;
-  };
-  const Case cases[] = {
+  const game_testing::BrokenAsset cases[] = {
       {"the layout empty", P002JsonPath, "", "P002_Examine.json", true, 0},
       {"the layout cut short", P002JsonPath, layout.substr(0, 600), "P002_Examine.json", true, 0},
       {"the layout without the cuff in hand", P002JsonPath, withoutCuff, "\"img_sphygTool\"", false,
@@ -216,29 +174,7 @@ TEST_F(ExamineRobustness, BrokenAssetsAreNamedAndNeverCrashTheLevel) {
        "P002_Examine_thermo.json", false, 6},
       {"the finish particle missing", PBase::kFinishParticleFile, "", "magic.plist", false, 6},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    shadowAsset(c.file, c.text);
-    ZRSkeletonDataCache::getInstance()->removeAllSkeletonData();
-    clearLog();
-    GameDataManager::getInstance()->setMedalCount(2);
-    start();
-    stepSeconds(3.0);
-    EXPECT_EQ(isRunning(), !c.backToHub);
-    EXPECT_EQ(GameDataManager::getInstance()->getMedalCount(), 2) << "nothing stored is lost";
-    if (!c.backToHub) {
-      EXPECT_EQ(static_cast<int>(level()->getMedicalRecords().size()), c.examinations);
-      // What is left of the level plays to its end.
-      examineAll();
-      for (const MedicalRecord& r : level()->getMedicalRecords())
-        EXPECT_TRUE(r.done) << r.name;
-      EXPECT_EQ(level()->getFinishedSteps(), c.examinations);
-      EXPECT_EQ(GameDataManager::getInstance()->getHeartNum(), 1);
-      GameDataManager::getInstance()->setHeartNum(0);
-    }
-    EXPECT_TRUE(logContains(c.logged)) << "the log names what is wrong";
-    unshadowAsset(c.file);
-  }
+  game_testing::expectBrokenAssetsNamed(this, cases, &ExamineRobustness::examineWhatIsLeft);
 }
 
 }  // namespace

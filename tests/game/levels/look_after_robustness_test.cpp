@@ -3,16 +3,9 @@
 // assets are named in the log and the level either plays without them or goes back to the hub.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "app/game_data_manager.h"
-#include "components/gv_popup_menu.h"
 #include "engine/events/event.h"
-#include "engine/platform/file_utils.h"
 #include "framework/utils/zr_utils.h"
-#include "framework/zr_button.h"
 #include "tests/game/levels/look_after_fixture.h"
 
 namespace {
@@ -22,35 +15,6 @@ using L = P001_LookAfter;
 
 class LookAfterRobustness : public LookAfterTest {
  public:
-  /// Whether the running scene still holds the level.
-  bool isLevelRunning() const {
-    engine::Scene* scene = director()->getRunningScene();
-    if (scene == nullptr) return false;
-    for (const engine::RefPtr<engine::Node>& child : scene->getChildren())
-      if (child.get() == level()) return true;
-    return false;
-  }
-  /// Puts `text` in place of the pack's `file` (the test's folder is searched first).
-  void shadow(const std::string& file, const std::string& text) {
-    const std::filesystem::path path = root() / file;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-    engine::FileUtils::shared().purgeCachedEntries();
-  }
-  static std::string packText(const std::string& file) {
-    std::ifstream in(std::string(WHELPWISE_ASSETS_DIR) + "/" + file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  /// Taps a button of the level's popup menu, opening the menu first.
-  void tapMenu(int tag) {
-    GVPopupMenu* menu = level()->getPopupMenu();
-    tap(world(menu->getButtonByTag(menu->getMainButtonTag())));
-    stepSeconds(0.4);
-    tap(world(menu->getButtonByTag(tag)));
-    step();
-  }
   /// The level plays on: its tools are free and the food can still be given.
   void expectFree() {
     EXPECT_TRUE(level()->isToolTouchAllowed());
@@ -59,17 +23,22 @@ class LookAfterRobustness : public LookAfterTest {
     for (const char* name : {"dogFood", "shaver", "lens", "nailClip"})
       EXPECT_NE(level()->recordState(name), MedicalRecord::kInUse) << name;
   }
+  /// What a level with a broken asset has left still plays: the food, and a spot found with the
+  /// lens.
+  void playWhatIsLeft() {
+    EXPECT_EQ(level()->getHealCount(), static_cast<int>(level()->getMedicalRecords().size()));
+    feed();
+    EXPECT_TRUE(level()->isMedicalRecordDone("dogFood"));
+    dragOnto(tool(L::kTagLens), level()->getBugSpots().anchors().front().get());
+    if (level()->getLensDialog() != nullptr) squashAllBugs();
+    stepSeconds(1.0);
+    EXPECT_EQ(record("lens")->remaining, 2);
+    expectFree();
+  }
 };
 
 TEST_F(LookAfterRobustness, InterruptionsNeverLockTheLevel) {
-  struct Case {
-    const char* name;
-    void (*interrupt)(LookAfterRobustness*);
-    /// The task that must still be possible afterwards.
-    void (LookAfterTest::*task)();
-    const char* record;
-  };
-  const Case cases[] = {
+  const game_testing::Interruption<LookAfterRobustness> cases[] = {
       {"the back key in the lens dialog",
        [](LookAfterRobustness* t) {
          t->dragOnto(t->tool(L::kTagLens), t->level()->getBugSpots().anchors().front().get());
@@ -82,7 +51,7 @@ TEST_F(LookAfterRobustness, InterruptionsNeverLockTheLevel) {
          EXPECT_TRUE(t->tool(L::kTagLens)->isVisible());
          EXPECT_EQ(t->tool(L::kTagLens)->getSpriteFileName(), "game/P001/lens.png");
        },
-       &LookAfterTest::findAndSquash, "lens"},
+       &LookAfterTest::findAndSquash, "lens", 2},
       {"the back key in the claw dialog",
        [](LookAfterRobustness* t) {
          t->dragOnto(t->tool(L::kTagClipper), t->level()->getClawAnchors().anchors().front().get());
@@ -116,7 +85,7 @@ TEST_F(LookAfterRobustness, InterruptionsNeverLockTheLevel) {
          t->director()->startAnimation();
          ZRUtils::resumeSound();
          t->stepSeconds(4.0);
-         EXPECT_TRUE(t->level()->isRecordDone("dogFood"));
+         EXPECT_TRUE(t->level()->isMedicalRecordDone("dogFood"));
        },
        &LookAfterTest::shaveAll, "shaver"},
       {"a second finger during a drag",
@@ -133,7 +102,7 @@ TEST_F(LookAfterRobustness, InterruptionsNeverLockTheLevel) {
          t->moveTo(food, t->world(t->level()->getBowl()));
          t->release();
          t->stepSeconds(4.0);
-         EXPECT_TRUE(t->level()->isRecordDone("dogFood"));
+         EXPECT_TRUE(t->level()->isMedicalRecordDone("dogFood"));
        },
        &LookAfterTest::shaveAll, "shaver"},
       {"a tool let go outside the window",
@@ -152,42 +121,25 @@ TEST_F(LookAfterRobustness, InterruptionsNeverLockTheLevel) {
          ZRSprite* shaver = t->tool(L::kTagShaver);
          t->press(shaver);
          t->moveTo(shaver, t->world(shaver) + engine::Vec2{200.0f, 0.0f});
-         t->tapMenu(3102);
+         t->tapMenu(t->level(), 3102);
          t->release();
          t->stepSeconds(1.0);
-         t->tapMenu(3102);
+         t->tapMenu(t->level(), 3102);
          t->stepSeconds(0.5);
        },
        &LookAfterTest::shaveAll, "shaver"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    start();
-    c.interrupt(this);
-    if (HasFatalFailure()) return;
-    expectFree();
-    (this->*c.task)();
-    const MedicalRecord* r = record(c.record);
-    ASSERT_NE(r, nullptr);
-    EXPECT_LT(r->remaining, c.record == std::string("lens") ? 3 : 1) << "the task is done after it";
-    expectFree();
-  }
+  game_testing::expectNoInterruptionLocks(this, cases);
 }
 
 TEST_F(LookAfterRobustness, TheMenusWayOutLeavesAtAnyMomentWithoutLosingProgress) {
   // Into the hub from the middle of a drag (the back key: a finger on a tool keeps the menu's
   // buttons from a second finger) and of the food pouring.
-  struct Case {
-    const char* name;
-    void (*busy)(LookAfterRobustness*);
-    int button;
-  };
-  const Case cases[] = {
+  const game_testing::WayOut<LookAfterRobustness> cases[] = {
       {"a drag, the back key",
        [](LookAfterRobustness* t) {
          t->press(t->tool(L::kTagShaver));
          t->moveTo(t->tool(L::kTagShaver), {600.0f, 300.0f});
-         t->keyPress(engine::KeyCode::Back);
        },
        0},
       {"the food pouring, the home button",
@@ -196,34 +148,14 @@ TEST_F(LookAfterRobustness, TheMenusWayOutLeavesAtAnyMomentWithoutLosingProgress
        },
        3105},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    GameDataManager::getInstance()->setMedalCount(3);
-    start();
-    c.busy(this);
-    if (c.button != 0) tapMenu(c.button);
-    stepSeconds(3.0);
-    EXPECT_FALSE(isLevelRunning());
-    EXPECT_EQ(GameDataManager::getInstance()->getMedalCount(), 3);
-    EXPECT_EQ(GameDataManager::getInstance()->getHeartNum(), 0);
-  }
+  game_testing::expectWaysOutKeepProgress(this, cases);
 }
 
 TEST_F(LookAfterRobustness, BrokenAssetsAreNamedAndNeverCrashTheLevel) {
   const std::string layout = packText("game/json/P001_LookAfter.json");
   std::string withoutRadio = layout;
   ASSERT_TRUE(ZRUtils::replace(&withoutRadio, "\"name\": \"radio\"", "\"name\": \"gone\""));
-  struct Case {
-    const char* name;
-    std::string file;
-    std::string text;
-    /// The log names this.
-    const char* logged;
-    /// Back to the hub; otherwise the level plays with this many tasks.
-    bool backToHub;
-    int tasks;
-  };
-  const Case cases[] = {
+  const game_testing::BrokenAsset cases[] = {
       {"the layout cut short", "game/json/P001_LookAfter.json", layout.substr(0, 400),
        "P001_LookAfter.json", true, 0},
       {"the layout without the radio", "game/json/P001_LookAfter.json", withoutRadio, "\"radio\"",
@@ -236,32 +168,7 @@ TEST_F(LookAfterRobustness, BrokenAssetsAreNamedAndNeverCrashTheLevel) {
       {"the lens dialog missing", "game/json/P001_LensDailog.json", "", "P001_LensDailog.json",
        false, 6},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    shadow(c.file, c.text);
-    ZRSkeletonDataCache::getInstance()->removeAllSkeletonData();
-    clearLog();
-    GameDataManager::getInstance()->setMedalCount(2);
-    start();
-    stepSeconds(3.0);
-    EXPECT_EQ(isLevelRunning(), !c.backToHub);
-    EXPECT_EQ(GameDataManager::getInstance()->getMedalCount(), 2) << "nothing stored is lost";
-    if (!c.backToHub) {
-      EXPECT_EQ(static_cast<int>(level()->getMedicalRecords().size()), c.tasks);
-      EXPECT_EQ(level()->getHealCount(), c.tasks);
-      // What is left of the level still plays: the food, and a spot found with the lens.
-      feed();
-      EXPECT_TRUE(level()->isRecordDone("dogFood"));
-      dragOnto(tool(L::kTagLens), level()->getBugSpots().anchors().front().get());
-      if (level()->getLensDialog() != nullptr) squashAllBugs();
-      stepSeconds(1.0);
-      EXPECT_EQ(record("lens")->remaining, 2);
-      expectFree();
-    }
-    EXPECT_TRUE(logContains(c.logged)) << "the log names what is wrong";
-    std::filesystem::remove(root() / c.file);
-    engine::FileUtils::shared().purgeCachedEntries();
-  }
+  game_testing::expectBrokenAssetsNamed(this, cases, &LookAfterRobustness::playWhatIsLeft);
 }
 
 }  // namespace

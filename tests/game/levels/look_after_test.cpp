@@ -152,7 +152,7 @@ TEST_F(LookAfterTest, FoodPouredIntoTheBowlIsEatenAndTicked) {
   EXPECT_EQ(food->getSpriteFileName(), "game/P001/food.png");
   EXPECT_TRUE(world(food).fuzzyEquals(
       food->getParent()->convertToWorldSpace(food->getSavedPosition()), 0.5f));
-  EXPECT_TRUE(level->isRecordDone("dogFood"));
+  EXPECT_TRUE(level->isMedicalRecordDone("dogFood"));
   EXPECT_EQ(level->getFinishedSteps(), 1);
   EXPECT_TRUE(layoutSprite("tick_dogFood")->isVisible());
   EXPECT_FALSE(level->getDogFoodProp()->isVisible());
@@ -197,7 +197,7 @@ TEST_F(LookAfterTest, ARefusedToolTouchChangesNothing) {
 TEST_F(LookAfterTest, FeedingAgainAfterTheFoodIsDoneLeavesTheToolsFree) {
   P001_LookAfter* level = start();
   feed();
-  ASSERT_TRUE(level->isRecordDone("dogFood"));
+  ASSERT_TRUE(level->isMedicalRecordDone("dogFood"));
   feed();
   EXPECT_EQ(level->recordState("dogFood"), MedicalRecord::kHealed);
   EXPECT_EQ(level->getFinishedSteps(), 1);
@@ -247,7 +247,7 @@ TEST_F(LookAfterTest, ShavingATuftTakesFiftyMovesAndDropsFur) {
   stepSeconds(1.0);
 
   shaveAll();
-  EXPECT_TRUE(level->isRecordDone("shaver"));
+  EXPECT_TRUE(level->isMedicalRecordDone("shaver"));
   EXPECT_EQ(shaver->getLocalZOrder(), L::kZOrderToolAtRest);
   EXPECT_FALSE(level->getShaverAnimation()->isVisible());
   EXPECT_TRUE(layoutSprite("tick_shaver")->isVisible());
@@ -370,7 +370,7 @@ TEST_F(LookAfterTest, AFoundSpotNeverOpensTheDialogAgain) {
   EXPECT_EQ(level->getLensDialog(), nullptr);
   findAndSquash();
   findAndSquash();
-  ASSERT_TRUE(level->isRecordDone("lens"));
+  ASSERT_TRUE(level->isMedicalRecordDone("lens"));
   dragOnto(tool(L::kTagLens), spot.get());
   EXPECT_EQ(level->getLensDialog(), nullptr);
   EXPECT_EQ(level->getFinishedSteps(), 1);
@@ -415,7 +415,7 @@ TEST_F(LookAfterTest, TheRadioWaitsFrozenUntilTappedAndPausesTheMusic) {
   EXPECT_FALSE(playing->isVisible());
   EXPECT_TRUE(radio->isVisible());
   EXPECT_EQ(radio->getSpriteFileName(), "game/P001/radio.png");
-  EXPECT_TRUE(level->isRecordDone("radio"));
+  EXPECT_TRUE(level->isMedicalRecordDone("radio"));
   EXPECT_EQ(musicState(), engine::AudioState::Playing);
 }
 
@@ -490,7 +490,7 @@ TEST_F(LookAfterTest, ClawsAreCutByTheBladeAndTheDialogClosesOnce) {
   EXPECT_EQ(level->getClawDialog(), nullptr);
   EXPECT_EQ(timesPlayed("sound/close.mp3"), 1);
   EXPECT_EQ(record("nailClip")->remaining, 0);
-  EXPECT_TRUE(level->isRecordDone("nailClip"));
+  EXPECT_TRUE(level->isMedicalRecordDone("nailClip"));
   EXPECT_TRUE(clipper->isVisible());
   for (const char* claw : {"fingernail01", "fingernail02"})
     EXPECT_EQ(level->getDog()->getSlotOpacity(claw), 0) << "her long claws are gone";
@@ -559,7 +559,7 @@ TEST_F(LookAfterTest, TheWishedFruitIsEatenAndAWrongOneGoesBack) {
   EXPECT_TRUE(played("sound/General_wrong.mp3"));
   EXPECT_TRUE(world(wrong).fuzzyEquals(home, 0.5f));
   EXPECT_TRUE(level->isFruitTrayOpen());
-  EXPECT_FALSE(level->isRecordDone("fruitbasket"));
+  EXPECT_FALSE(level->isMedicalRecordDone("fruitbasket"));
 
   ZRSprite* wished = fruit(true);
   press(wished);
@@ -577,7 +577,7 @@ TEST_F(LookAfterTest, TheWishedFruitIsEatenAndAWrongOneGoesBack) {
   EXPECT_FALSE(level->isFruitTrayOpen());
   stepSeconds(1.5);
   EXPECT_EQ(level->getFruitTray()->getPositionX(), level->getWindowSize().width);
-  EXPECT_TRUE(level->isRecordDone("fruitbasket"));
+  EXPECT_TRUE(level->isMedicalRecordDone("fruitbasket"));
   EXPECT_TRUE(layoutSprite("tick_fruitbasket")->isVisible());
   // The tray stays shut from now on.
   openTray();
