@@ -13,6 +13,7 @@
 #include "engine/render/image.h"
 #include "engine/render/texture_cache.h"
 #include "tests/harness/headless_test.h"
+#include "tests/harness/temp_folder.h"
 
 namespace engine::testing {
 namespace {
@@ -21,11 +22,9 @@ class TextureCacheAsyncTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    dir_ =
-        (std::filesystem::temp_directory_path() /
-         ("whelpwise_async_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())))
-            .string() +
-        "/";
+    // Each test process its own folder: the two tests run side by side, and one's TearDown
+    // must not delete the other's pictures mid-load.
+    dir_ = whelpwise_testing::processTempFolder("whelpwise_async").string() + "/";
     std::filesystem::create_directories(dir_);
     FileUtils::shared().addSearchPath(dir_);  // the pictures are named by their full paths
     TextureCache::shared().removeAllTextures();
