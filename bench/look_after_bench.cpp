@@ -13,6 +13,7 @@
 #include "bench/bench_setup.h"
 #include "bench/figures.h"
 #include "engine/base/autorelease_pool.h"
+#include "engine/base/clock.h"
 #include "engine/platform/director.h"
 #include "engine/platform/view.h"
 #include "engine/render/render_setup.h"
@@ -35,6 +36,13 @@ using whelpwise::bench::touchView;
 /// The level running with its lens held near a bug spot (the magnifier on, no dialog).
 /// Returns the finger's place.
 Vec2 holdTheLens(P001_LookAfter** out) {
+  // The bug spots are bound to bones picked from the clock's seconds: a fixed clock while the
+  // level is built puts them in the same places every run, so the lens never lands on one.
+  VirtualClock buildClock;
+  Clock::setCurrent(&buildClock);
+  struct RestoreClock {
+    ~RestoreClock() { Clock::setCurrent(nullptr); }
+  } restoreClock;
   Director* director = Director::getInstance();
   Scene* scene = P001_LookAfter::createScene(nullptr);
   auto* level = dynamic_cast<P001_LookAfter*>(scene->getChildren().front().get());
