@@ -18,7 +18,7 @@ std::vector<std::string> BoneAnchors::numberedBoneNames(const std::string& prefi
 
 int BoneAnchors::bindToRandomBones(ZRSkeletonAnimation* skeleton, engine::Node* parent, int count,
                                    std::vector<std::string> boneNames, const std::string& image,
-                                   float scale, int zOrder) {
+                                   float scale, int zOrder, bool reseedEachPick) {
   if (skeleton == nullptr || parent == nullptr) return 0;
   std::erase_if(boneNames, [skeleton](const std::string& name) {
     if (skeleton->findBone(name) != nullptr) return false;
@@ -34,7 +34,7 @@ int BoneAnchors::bindToRandomBones(ZRSkeletonAnimation* skeleton, engine::Node* 
     }
     anchor->setScale(scale);
     parent->addChild(anchor, zOrder);
-    ZRUtils::randomize();
+    if (reseedEachPick) ZRUtils::randomize();
     const size_t pick = static_cast<size_t>(ZRUtils::randomInt(static_cast<int>(boneNames.size())));
     const std::string bone = boneNames[pick];
     boneNames.erase(boneNames.begin() + static_cast<std::ptrdiff_t>(pick));

@@ -25,14 +25,14 @@ class BoneAnchors {
   // ---- making anchors ----
 
   /// Makes up to `count` sprites of `image` at `scale`, adds each to `parent` at `zOrder` and
-  /// binds it to a different bone picked at random among `boneNames` (the generator is reseeded
-  /// from the clock before each pick). Names the skeleton has no bone for are left out (logged),
-  /// so fewer anchors are made when the skeleton lacks bones. Each anchor's user string is its
-  /// bone's name and its user tag 0; it follows the bone's rotation, not its scale. Returns how
-  /// many anchors were made.
+  /// binds it to a different bone picked at random among `boneNames` (with `reseedEachPick` the
+  /// generator is reseeded from the clock before each pick, otherwise it runs on). Names the
+  /// skeleton has no bone for are left out (logged), so fewer anchors are made when the skeleton
+  /// lacks bones. Each anchor's user string is its bone's name and its user tag 0; it follows the
+  /// bone's rotation, not its scale. Returns how many anchors were made.
   int bindToRandomBones(ZRSkeletonAnimation* skeleton, engine::Node* parent, int count,
                         std::vector<std::string> boneNames, const std::string& image, float scale,
-                        int zOrder);
+                        int zOrder, bool reseedEachPick = true);
   /// Binds `anchor` (already in the scene) to the bone `boneName` and keeps it; false (logged)
   /// when the skeleton has no such bone, and the anchor is not kept.
   bool bindToBone(ZRSkeletonAnimation* skeleton, ZRSprite* anchor, const std::string& boneName);

@@ -137,6 +137,8 @@ void PBase::initHealGuideSprite() {
   }
   healGuideArrow_->setAnchorPoint({0.5f, 1.0f});
   firstToolHand_->setRotation(90.0f);
+  healGuideArrow_->setName(kNameHealGuideArrow);
+  firstToolHand_->setName(kNameFirstToolHand);
 }
 
 P122_Prepare* PBase::getPrepareLayer() const {

@@ -155,6 +155,11 @@ class PBase : public ZRLayer {
   const MedicalRecord* getMedicalRecord(const std::string& name) const;
   /// Whether the record named `name` has been counted as finished (false when there is none).
   bool isMedicalRecordDone(const std::string& name) const;
+  /// The state of the record named `name` (MedicalRecord::kNotHealed, kInUse, kHealed); -1 when
+  /// there is none.
+  int getMedicalRecordState(const std::string& name) const;
+  /// Sets the state of the record named `name` (nothing when there is none).
+  void setMedicalRecordState(const std::string& name, heal_state state);
   /// Takes the record named `name` and its guide records out of the level, for a treatment that
   /// cannot be done (its tool or prop is missing), so that the level still finishes; false when
   /// there is no such record.
@@ -233,6 +238,9 @@ class PBase : public ZRLayer {
   /// Moves the arrow to `point` and makes it blink after 1.5 s.
   void beginHealGuideLisiteningWithPosition(const engine::Vec2& point);
   void stopHealSpriteGuide();
+  /// The two arrows answer to these names (scripts and checks find them by these).
+  static constexpr const char* kNameHealGuideArrow = "heal_guide_arrow";
+  static constexpr const char* kNameFirstToolHand = "first_tool_hand";
   ZRSprite* getHealGuideArrow() const { return healGuideArrow_.get(); }
   ZRSprite* getFirstToolHand() const { return firstToolHand_.get(); }
 

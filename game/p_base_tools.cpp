@@ -130,6 +130,16 @@ bool PBase::isMedicalRecordDone(const std::string& name) const {
   return record != nullptr && record->done;
 }
 
+int PBase::getMedicalRecordState(const std::string& name) const {
+  const MedicalRecord* record = getMedicalRecord(name);
+  return record != nullptr ? record->state : -1;
+}
+
+void PBase::setMedicalRecordState(const std::string& name, heal_state state) {
+  for (MedicalRecord& record : medicalRecords_)
+    if (record.name == name) record.state = state;
+}
+
 bool PBase::removeMedicalRecord(const std::string& name) {
   const size_t before = medicalRecords_.size();
   std::erase_if(medicalRecords_,

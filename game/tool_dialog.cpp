@@ -24,23 +24,40 @@ bool ToolDialog::open(PBase* level, const std::string& layoutFile, const Options
   // Found by scripts under its file's name ("P001_LensDailog").
   std::string name = ZRUtils::getFileName(layoutFile);
   layout->setName(name.substr(0, name.rfind('.')));
-  GVModalDialog* dialog = GVModalDialog::create(layout, true);
+  GVModalDialog* dialog = GVModalDialog::create(layout, options.removeOnClose);
   if (dialog == nullptr) return false;
 
   options_ = options;
   dialog_ = dialog;
   layout_ = layout;
-  auto state = std::make_shared<State>();
-  state_ = state;
-  dialog->setOnDialogClose([state, onInterrupted](GVModalDialog*) {
-    if (state->isClosed) return;
-    state->isClosed = true;
-    if (!state->isFinished && onInterrupted) onInterrupted();
-  });
+  onInterrupted_ = std::move(onInterrupted);
+  watchClose();
   level->addChild(dialog, kZOrder);
   dialog->show(options.animationType);
   if (options.showSound != nullptr) Common::sound.play(options.showSound);
   return true;
+}
+
+bool ToolDialog::reopen() {
+  GVModalDialog* dialog = dialog_.get();
+  if (dialog == nullptr || dialog->isShowing()) return false;
+  watchClose();
+  dialog->show(options_.animationType);
+  if (options_.showSound != nullptr) Common::sound.play(options_.showSound);
+  return true;
+}
+
+void ToolDialog::watchClose() {
+  auto state = std::make_shared<State>();
+  state_ = state;
+  // The callback holds the state, not this object: it may outlive a level's copy of it.
+  if (GVModalDialog* dialog = dialog_.get()) {
+    dialog->setOnDialogClose([state, onInterrupted = onInterrupted_](GVModalDialog*) {
+      if (state->isClosed) return;
+      state->isClosed = true;
+      if (!state->isFinished && onInterrupted) onInterrupted();
+    });
+  }
 }
 
 bool ToolDialog::finish() {

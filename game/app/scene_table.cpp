@@ -10,6 +10,7 @@
 // The care levels, one folder each under game/levels/ (README: "Adding a level").
 #include "game/levels/examine/p002_examine.h"
 #include "game/levels/look_after/p001_look_after.h"
+#include "game/levels/pre_bearing/p005_pre_bearing.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ const std::vector<SceneRow>& rows() {
       {
           .number = kGamePreBearing,
           .name = "PreBearing",
-          .createScene = nullptr,
-          .asyncLoadSceneResource = nullptr,
+          .createScene = &P005_PreBearing::createScene,
+          .asyncLoadSceneResource = &P005_PreBearing::asyncLoadSceneResource,
           .soundGroups = {"P005"},
           .musicKey = "BGM:BGM_3",
           .hearts = 3,
