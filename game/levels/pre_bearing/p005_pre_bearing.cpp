@@ -9,7 +9,6 @@
 #include "app/common.h"
 #include "app/game_data_manager.h"
 #include "app/game_number.h"
-#include "app/loading.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/base/weakly.h"
@@ -19,6 +18,7 @@
 #include "framework/layout/zr_layer_json_preload.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
 #include "framework/utils/zr_utils.h"
+#include "game/care_level_parts.h"
 #include "game/levels/pre_bearing/p005_medicine_dialog.h"
 
 namespace {
@@ -56,17 +56,12 @@ bool P005_PreBearing::asyncLoadSceneResource() {
 
 bool P005_PreBearing::init() {
   if (!PBase::init()) return false;
-  initSceneJson(kLayoutFile);
-  if (sceneJson_ == nullptr) {
-    engine::logError("%s: %s %s", "P005_PreBearing", "cannot be played without its layout",
-                     kLayoutFile);
-    isUnplayable_ = true;
-    return true;
-  }
+  // Without its layout or its dog the level cannot be played: it goes back to the hub.
+  if (!CareLevelParts::buildLayout(this, kLayoutFile, "P005_PreBearing")) return true;
   initOthers();
   initSkeletonAnimation();
   if (dog_ == nullptr) {
-    isUnplayable_ = true;
+    setUnplayable();
     return true;
   }
   initRecords();
@@ -397,12 +392,7 @@ engine::Vec2 P005_PreBearing::inLayout(const engine::Vec2& world) const {
 
 void P005_PreBearing::onEnterTransitionDidFinish() {
   PBase::onEnterTransitionDidFinish();
-  if (isUnplayable_) {
-    // Nothing to play: back to the hub, with nothing stored changed.
-    engine::logError("%s: %s", "P005_PreBearing", "back to the hub");
-    runAfter(0.0f, [] { Loading::gotoScene(kGameMainScene); });
-    return;
-  }
+  if (isUnplayable()) return;
   if (hasEntered_) return;
   hasEntered_ = true;
   runEntrance();

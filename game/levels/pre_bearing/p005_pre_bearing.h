@@ -324,9 +324,6 @@ class P005_PreBearing : public PBase {
   bool isRightFolded() const { return isRightFolded_; }
   bool isPinned() const { return isPinned_; }
   bool isLightsUp() const { return isLightsUp_; }
-  /// The level was built without what it cannot be played without (its layout, the dog): it
-  /// goes back to the hub once it is on the stage.
-  bool isUnplayable() const { return isUnplayable_; }
 
   // ---- node overrides ----
 
@@ -411,7 +408,6 @@ class P005_PreBearing : public PBase {
   bool isPinned_ = false;
   bool hasEntered_ = false;
   bool isLightsUp_ = false;
-  bool isUnplayable_ = false;
   /// The game time (milliseconds) of the last comb stroke that counted.
   int64_t lastCombStrokeMs_ = 0;
 
