@@ -1,98 +1,39 @@
-// PreBearingTest: the pre-bearing level on the headless harness with the placeholder pack,
-// started without its introduction and past her entrance (the lights up), and the moves a child
-// makes: a tool picked up and dragged onto a point or a node, small moves over one spot, a swipe,
-// and each of the six tasks done that way.
+// PreBearingTest: the pre-bearing level on the care levels' fixture, started past her entrance
+// (the lights up) unless asked otherwise, a swipe besides the care levels' moves, and each of
+// the six tasks done the way a child does them.
 #pragma once
 
 #include <string>
 
-#include "engine/scene/scene.h"
-#include "framework/layout/zr_layer_json.h"
+#include <algorithm>
+#include <vector>
+
 #include "game/levels/pre_bearing/p005_medicine_dialog.h"
 #include "game/levels/pre_bearing/p005_pre_bearing.h"
-#include "game/p122_prepare.h"
-#include "tests/game/p_base_fixture.h"
+#include "tests/game/levels/care_level_fixture.h"
 
 namespace game_testing {
 
-class PreBearingTest : public LevelTest {
- protected:
-  void SetUp() override {
-    LevelTest::SetUp();
-    // A message file without the level's key: the level starts without its introduction.
-    P122_Prepare::m_messages = {{"P000", "no introduction"}};
-  }
-
-  // The helpers are public so that tables of cases (lambdas) can use them.
+class PreBearingTest : public CareLevelTest<P005_PreBearing> {
  public:
   using L = P005_PreBearing;
-  using HeadlessTest::director;
-  using HeadlessTest::keyPress;
-  using HeadlessTest::step;
-  using HeadlessTest::stepSeconds;
-  using HeadlessTest::tap;
-  using HeadlessTest::touchBegan;
-  using HeadlessTest::touchCancelled;
-  using HeadlessTest::touchEnded;
-  using HeadlessTest::touchMoved;
-
-  /// The level in a running scene, entered; with `lightsUp`, past her entrance.
+  /// The level in a running scene, entered; with `lightsUp`, past her entrance (its tools free).
   P005_PreBearing* start(bool lightsUp = true) {
-    engine::Scene* scene = P005_PreBearing::createScene(nullptr);
-    EXPECT_NE(scene, nullptr);
-    if (scene == nullptr) return nullptr;
-    level_ = nullptr;
-    for (const engine::RefPtr<engine::Node>& child : scene->getChildren())
-      if (auto* found = dynamic_cast<P005_PreBearing*>(child.get())) level_ = found;
-    director()->replaceScene(scene);
-    stepFrames(2);
-    if (lightsUp && level_ != nullptr) stepSeconds(3.2);
-    return level_.get();
-  }
-  P005_PreBearing* level() const { return level_.get(); }
-  ZRSprite* tool(int tag) const { return level_->getTool(tag); }
-  ZRSprite* layoutSprite(const std::string& name) const {
-    return level_->getSceneJson()->getSubSprite(name);
+    P005_PreBearing* level = CareLevelTest::start();
+    if (lightsUp && level != nullptr) stepSeconds(3.2);
+    return level;
   }
   P005MedicineDialog* dialog() const { return level_->getMedicineDialog(); }
-  static engine::Vec2 world(engine::Node* node) { return PBase::getWorldPosition(node); }
-  const MedicalRecord* record(const std::string& name) const {
-    return level_->getMedicalRecord(name);
-  }
   bool isDone(const std::string& name) const { return level_->isMedicalRecordDone(name); }
-  /// Whether a sound file of the table was started since SetUp.
-  bool played(const std::string& file) { return timesPlayed(file) > 0; }
 
-  // ---- a finger on a tool ----
+  // ---- a finger on a tool, beyond the care levels' ----
 
-  /// Presses the node's centre (or `at`) and holds it long enough for a pick-up move.
-  void press(engine::Node* node, int id = 0) { pressAt(world(node), id); }
+  /// Presses `at` and holds it long enough for a pick-up move.
   void pressAt(engine::Vec2 at, int id = 0) {
     finger_ = at;
     fingerId_ = id;
     touchBegan(id, finger_);
     stepSeconds(0.15);
-  }
-  /// Moves the held finger so that `node` ends with its centre at `target`'s place plus
-  /// `offset` (world; `target` may move meanwhile), in `moves` moves one frame apart, and one
-  /// point further: a tool's reactions look at where it is when a move begins (with no moves,
-  /// that last one alone).
-  void moveOnto(engine::Node* node, engine::Node* target, engine::Vec2 offset = {},
-                int moves = 12) {
-    const engine::Vec2 grip = world(node) - finger_;
-    const engine::Vec2 from = finger_;
-    for (int i = 1; i <= moves; ++i) {
-      const engine::Vec2 end = (target != nullptr ? world(target) : engine::Vec2()) + offset - grip;
-      finger_ = from + (end - from) * (static_cast<float>(i) / static_cast<float>(moves));
-      touchMoved(fingerId_, finger_);
-      step();
-    }
-    finger_.x += 1.0f;
-    touchMoved(fingerId_, finger_);
-    step();
-  }
-  void moveTo(engine::Node* node, engine::Vec2 target, int moves = 12) {
-    moveOnto(node, nullptr, target, moves);
   }
   /// Moves the held finger by `delta` in `moves` moves one frame apart.
   void moveBy(engine::Vec2 delta, int moves) {
@@ -101,27 +42,6 @@ class PreBearingTest : public LevelTest {
       finger_ = from + delta * (static_cast<float>(i) / static_cast<float>(moves));
       touchMoved(fingerId_, finger_);
       step();
-    }
-  }
-  void release() {
-    touchEnded(fingerId_, finger_);
-    step();
-  }
-  /// Picks the tool up, drags its centre onto `target` plus `offset` and lets go; then `settle`
-  /// seconds.
-  void dragOnto(engine::Node* node, engine::Node* target, engine::Vec2 offset = {},
-                double settle = 1.0) {
-    press(node);
-    moveOnto(node, target, offset);
-    release();
-    stepSeconds(settle);
-  }
-  /// Small moves back and forth of the held finger, `frames` frames apart.
-  void wiggle(int moves, int frames = 1) {
-    for (int i = 0; i < moves; ++i) {
-      finger_.x += (i % 2 == 0) ? 2.0f : -2.0f;
-      touchMoved(fingerId_, finger_);
-      stepFrames(frames);
     }
   }
   /// A finger pressed on `node`, swiped by `delta` in `seconds`, lifted.
@@ -208,10 +128,6 @@ class PreBearingTest : public LevelTest {
     swipe(layoutSprite(L::kNodeRightFlap), {-120.0f, 0.0f});
     stepSeconds(1.5);
   }
-
-  engine::RefPtr<P005_PreBearing> level_;
-  engine::Vec2 finger_;
-  int fingerId_ = 0;
 };
 
 }  // namespace game_testing

@@ -187,12 +187,12 @@ TEST_F(PreBearingTest, OintmentGoesOnOneSwellingADragAndTheFourthFinishesIt) {
   EXPECT_TRUE(blob->isVisible());
   EXPECT_TRUE(world(blob).fuzzyEquals(world(jar), 1.0f));
   ZRSprite* first = level->getSwellings().anchors().front().get();
-  moveOnto(blob, first);
+  moveOnto(blob, first, {});
   // One swelling, then the blob goes home hidden; more moves over the others do nothing.
   EXPECT_EQ(level->getTreatedSwellings().size(), 1);
   EXPECT_EQ(first->getName(), "swelling_treated");
   EXPECT_FALSE(blob->isVisible());
-  moveOnto(blob, level->getSwellings().anchors().front().get());
+  moveOnto(blob, level->getSwellings().anchors().front().get(), {});
   EXPECT_EQ(level->getTreatedSwellings().size(), 1);
   release();
   stepSeconds(0.2);
@@ -386,7 +386,7 @@ TEST_F(PreBearingTest, TheMedicineIsPouredInAnyOrderMixedCappedAndPouredOntoTheS
     ZRSprite* medicine = d->getMedicine(n);
     const engine::Vec2 home = world(medicine);
     press(medicine);
-    moveOnto(medicine, d->getFunnel());
+    moveOnto(medicine, d->getFunnel(), {});
     EXPECT_TRUE(d->isPouring());
     EXPECT_TRUE(d->isPoured(n));
     EXPECT_FALSE(medicine->isVisible());
@@ -398,7 +398,7 @@ TEST_F(PreBearingTest, TheMedicineIsPouredInAnyOrderMixedCappedAndPouredOntoTheS
       pressAt(world(next), 1);
       fingerId_ = 1;
       finger_ = world(next);
-      moveOnto(next, d->getFunnel());
+      moveOnto(next, d->getFunnel(), {});
       EXPECT_FALSE(d->isPoured(order[i + 1]));
       release();
       fingerId_ = 0;
@@ -525,7 +525,7 @@ TEST_F(PreBearingTest, TheSyringeIsPushedOnlyBySwipingDown) {
   ZRSprite* injector = tool(L::kTagInjector);
   ZRSkeletonAnimation* syringe = level->getSyringe();
   press(injector);
-  moveOnto(injector, level->getInjectionTarget());
+  moveOnto(injector, level->getInjectionTarget(), {});
   EXPECT_EQ(level->getMedicalRecordState("injector"), MedicalRecord::kInUse);
   EXPECT_FALSE(injector->isVisible());
   EXPECT_TRUE(syringe->isVisible());
@@ -603,7 +603,7 @@ TEST_F(PreBearingTest, TheClothWaitsGreyPointingAtWhatIsLeftThenWrapsFoldsAndPin
   // Onto her: the wrap and its flaps fade in, the left flap's hint after 2 s.
   press(cloth);
   EXPECT_EQ(cloth->getSpriteFileName(), "game/P005/cloth_1.png");
-  moveOnto(cloth, level->getDog());
+  moveOnto(cloth, level->getDog(), {});
   EXPECT_FALSE(cloth->isVisible());
   for (const char* piece : {"bigCloth", "cloth1", "cloth2"})
     EXPECT_TRUE(layoutSprite(piece)->isVisible()) << piece;
