@@ -95,9 +95,10 @@ class PreBearingTest : public CareLevelTest<P005_PreBearing> {
     P005MedicineDialog* d = dialog();
     dragOnto(d->getMedicine(number), d->getFunnel(), {}, 0.1);
   }
-  /// The three medicines of the recipe poured, and the bottle to the end of its pour.
+  /// The three medicines of the recipe poured, and the bottle to the end of its pour (a level
+  /// without its dialog has the medicine ready at the bottle's tap).
   void mixMedicine() {
-    openDialog();
+    if (openDialog() == nullptr) return;
     for (int number : std::vector<int>(dialog()->getRecipe())) {
       pour(number);
       stepSeconds(2.0);
