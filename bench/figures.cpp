@@ -50,8 +50,10 @@ class FigureReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\n");
-    for (const auto& f : figures_) std::printf("%s\n", f.c_str());
-    for (const auto& f : extraLines()) std::printf("%s\n", f.c_str());
+    for (const auto& f : figures_)
+      std::printf("%s\n", f.c_str());
+    for (const auto& f : extraLines())
+      std::printf("%s\n", f.c_str());
   }
 
  private:

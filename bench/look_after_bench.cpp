@@ -6,21 +6,18 @@
 // once that preload is done.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
 
 #include "bench/bench_game_setup.h"
+#include "bench/bench_level_figures.h"
 #include "bench/bench_setup.h"
 #include "bench/figures.h"
 #include "engine/base/autorelease_pool.h"
 #include "engine/base/clock.h"
 #include "engine/platform/director.h"
 #include "engine/platform/view.h"
-#include "engine/render/render_setup.h"
 #include "engine/render/render_texture.h"
-#include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
-#include "framework/layout/zr_layer_json_preload.h"
 #include "game/levels/look_after/p001_look_after.h"
 
 namespace {
@@ -29,7 +26,6 @@ using namespace engine;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-using whelpwise::bench::setUpGame;
 using whelpwise::bench::TouchPhase;
 using whelpwise::bench::touchView;
 
@@ -88,81 +84,29 @@ void busyFrames(benchmark::State& state) {
 }
 
 void BM_LookAfterBusiestFrameHeadless(benchmark::State& state) {
-  setUpGame();
-  whelpwise::bench::runHeadlessScene();
-  // Without GL the renderer still takes every draw command; the frame renderer then drops them.
-  Director* director = Director::getInstance();
-  director->setRenderer(&Renderer::shared());
-  size_t queued = 0;
-  director->setFrameRenderer([&queued](Scene*) {
-    queued = std::max(queued, Renderer::shared().getQueuedCommandCount());
-    Renderer::shared().renderFrame();
-  });
-  installLayerColorDrawer();
-  busyFrames(state);
-  // Draw commands the frame queued: the drawing is really done, only not sent to GL.
-  state.counters["queued_commands"] = static_cast<double>(queued);
-  director->setRenderer(nullptr);
-  director->setFrameRenderer(nullptr);
+  whelpwise::bench::busiestFramesHeadless(state, &busyFrames);
 }
 BENCHMARK(BM_LookAfterBusiestFrameHeadless)->Unit(benchmark::kMillisecond);
 const bool kHeadlessFigure = whelpwise::bench::describeFigure(
     "BM_LookAfterBusiestFrameHeadless", "look_after_busiest_frame_update_and_queue", "ms/frame");
 
 void BM_LookAfterBusiestFrameEGL(benchmark::State& state) {
-  setUpGame();
-  if (!whelpwise::bench::setUpHeadlessGL()) {
-    state.SkipWithError("no EGL on this machine");
-    return;
-  }
-  Director* director = Director::getInstance();
-  director->runWithScene(Scene::create());
-  director->stepFrame(kFrame);
-  busyFrames(state);
+  whelpwise::bench::busiestFramesEGL(state, &busyFrames);
 }
 BENCHMARK(BM_LookAfterBusiestFrameEGL)->Unit(benchmark::kMillisecond);
 const bool kEglFigure = whelpwise::bench::describeFigure(
     "BM_LookAfterBusiestFrameEGL", "look_after_busiest_frame_drawn_egl", "ms/frame");
 
-/// The background loading the loading scene waits for, on caches emptied before each run.
 void BM_LookAfterPreload(benchmark::State& state) {
-  setUpGame();
-  whelpwise::bench::runHeadlessScene();
-  Director* director = Director::getInstance();
-  ZRLayerJsonPreload* preload = ZRLayerJsonPreload::getInstance();
-  for (auto _ : state) {
-    state.PauseTiming();
-    whelpwise::bench::clearLoadedResources();
-    state.ResumeTiming();
-    P001_LookAfter::asyncLoadSceneResource();
-    while (preload->getTaskCount() > 0)
-      director->stepFrame(kFrame);
-  }
+  whelpwise::bench::preloadOnColdCaches(state, &P001_LookAfter::asyncLoadSceneResource);
 }
 BENCHMARK(BM_LookAfterPreload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 const bool kPreloadFigure =
     whelpwise::bench::describeFigure("BM_LookAfterPreload", "look_after_preload", "ms");
 
-/// Building the level once its preload is done (what the loading scene does next).
 void BM_LookAfterBuild(benchmark::State& state) {
-  setUpGame();
-  whelpwise::bench::runHeadlessScene();
-  Director* director = Director::getInstance();
-  P001_LookAfter::asyncLoadSceneResource();
-  while (ZRLayerJsonPreload::getInstance()->getTaskCount() > 0)
-    director->stepFrame(kFrame);
-  for (auto _ : state) {
-    RefPtr<Scene> scene = P001_LookAfter::createScene(nullptr);
-    auto* level = dynamic_cast<P001_LookAfter*>(scene->getChildren().front().get());
-    if (level == nullptr || level->isUnplayable()) {
-      state.SkipWithError("the level cannot be built");
-      break;
-    }
-    state.PauseTiming();
-    scene = nullptr;
-    AutoreleasePool::current().drain();
-    state.ResumeTiming();
-  }
+  whelpwise::bench::buildPreloaded(state, &P001_LookAfter::asyncLoadSceneResource,
+                                   &P001_LookAfter::createScene);
 }
 BENCHMARK(BM_LookAfterBuild)->Unit(benchmark::kMillisecond);
 const bool kBuildFigure =

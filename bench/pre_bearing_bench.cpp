@@ -6,18 +6,12 @@
 // is done.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <string>
-
 #include "bench/bench_game_setup.h"
-#include "bench/bench_setup.h"
+#include "bench/bench_level_figures.h"
 #include "bench/figures.h"
 #include "engine/base/autorelease_pool.h"
 #include "engine/platform/director.h"
-#include "engine/render/render_setup.h"
-#include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
-#include "framework/layout/zr_layer_json_preload.h"
 #include "game/levels/pre_bearing/p005_pre_bearing.h"
 
 namespace {
@@ -26,7 +20,6 @@ using namespace engine;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-using whelpwise::bench::setUpGame;
 using whelpwise::bench::TouchPhase;
 using whelpwise::bench::touchView;
 
@@ -94,81 +87,29 @@ void busyFrames(benchmark::State& state) {
 }
 
 void BM_PreBearingBusiestFrameHeadless(benchmark::State& state) {
-  setUpGame();
-  whelpwise::bench::runHeadlessScene();
-  // Without GL the renderer still takes every draw command; the frame renderer then drops them.
-  Director* director = Director::getInstance();
-  director->setRenderer(&Renderer::shared());
-  size_t queued = 0;
-  director->setFrameRenderer([&queued](Scene*) {
-    queued = std::max(queued, Renderer::shared().getQueuedCommandCount());
-    Renderer::shared().renderFrame();
-  });
-  installLayerColorDrawer();
-  busyFrames(state);
-  // Draw commands the frame queued: the drawing is really done, only not sent to GL.
-  state.counters["queued_commands"] = static_cast<double>(queued);
-  director->setRenderer(nullptr);
-  director->setFrameRenderer(nullptr);
+  whelpwise::bench::busiestFramesHeadless(state, &busyFrames);
 }
 BENCHMARK(BM_PreBearingBusiestFrameHeadless)->Unit(benchmark::kMillisecond);
 const bool kHeadlessFigure = whelpwise::bench::describeFigure(
     "BM_PreBearingBusiestFrameHeadless", "pre_bearing_busiest_frame_update_and_queue", "ms/frame");
 
 void BM_PreBearingBusiestFrameEGL(benchmark::State& state) {
-  setUpGame();
-  if (!whelpwise::bench::setUpHeadlessGL()) {
-    state.SkipWithError("no EGL on this machine");
-    return;
-  }
-  Director* director = Director::getInstance();
-  director->runWithScene(Scene::create());
-  director->stepFrame(kFrame);
-  busyFrames(state);
+  whelpwise::bench::busiestFramesEGL(state, &busyFrames);
 }
 BENCHMARK(BM_PreBearingBusiestFrameEGL)->Unit(benchmark::kMillisecond);
 const bool kEglFigure = whelpwise::bench::describeFigure(
     "BM_PreBearingBusiestFrameEGL", "pre_bearing_busiest_frame_drawn_egl", "ms/frame");
 
-/// The background loading the loading scene waits for, on caches emptied before each run.
 void BM_PreBearingPreload(benchmark::State& state) {
-  setUpGame();
-  whelpwise::bench::runHeadlessScene();
-  Director* director = Director::getInstance();
-  ZRLayerJsonPreload* preload = ZRLayerJsonPreload::getInstance();
-  for (auto _ : state) {
-    state.PauseTiming();
-    whelpwise::bench::clearLoadedResources();
-    state.ResumeTiming();
-    P005_PreBearing::asyncLoadSceneResource();
-    while (preload->getTaskCount() > 0)
-      director->stepFrame(kFrame);
-  }
+  whelpwise::bench::preloadOnColdCaches(state, &P005_PreBearing::asyncLoadSceneResource);
 }
 BENCHMARK(BM_PreBearingPreload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 const bool kPreloadFigure =
     whelpwise::bench::describeFigure("BM_PreBearingPreload", "pre_bearing_preload", "ms");
 
-/// Building the level once its preload is done (what the loading scene does next).
 void BM_PreBearingBuild(benchmark::State& state) {
-  setUpGame();
-  whelpwise::bench::runHeadlessScene();
-  Director* director = Director::getInstance();
-  P005_PreBearing::asyncLoadSceneResource();
-  while (ZRLayerJsonPreload::getInstance()->getTaskCount() > 0)
-    director->stepFrame(kFrame);
-  for (auto _ : state) {
-    RefPtr<Scene> scene = P005_PreBearing::createScene(nullptr);
-    auto* level = dynamic_cast<P005_PreBearing*>(scene->getChildren().front().get());
-    if (level == nullptr || level->isUnplayable()) {
-      state.SkipWithError("the level cannot be built");
-      break;
-    }
-    state.PauseTiming();
-    scene = nullptr;
-    AutoreleasePool::current().drain();
-    state.ResumeTiming();
-  }
+  whelpwise::bench::buildPreloaded(state, &P005_PreBearing::asyncLoadSceneResource,
+                                   &P005_PreBearing::createScene);
 }
 BENCHMARK(BM_PreBearingBuild)->Unit(benchmark::kMillisecond);
 const bool kBuildFigure =
