@@ -359,19 +359,9 @@ engine::Vec2 P001_LookAfter::inLayout(const engine::Vec2& world) const {
   return sceneJson_ != nullptr ? sceneJson_->convertToNodeSpace(world) : world;
 }
 
-int P001_LookAfter::recordState(const std::string& name) const {
-  const MedicalRecord* record = getMedicalRecord(name);
-  return record != nullptr ? record->state : -1;
-}
-
-void P001_LookAfter::setRecordState(const std::string& name, int state) {
-  for (MedicalRecord& record : medicalRecords_)
-    if (record.name == name) record.state = state;
-}
-
 bool P001_LookAfter::isDogTaskRunning() const {
   for (const char* name : {kRecordDogFood, kRecordShaver, kRecordLens, kRecordClipper})
-    if (recordState(name) == MedicalRecord::kInUse) return true;
+    if (getMedicalRecordState(name) == MedicalRecord::kInUse) return true;
   return false;
 }
 

@@ -273,8 +273,6 @@ class P001_LookAfter : public PBase {
   bool isDogFoodEating() const { return isDogFoodEating_; }
   bool isRadioPlaying() const { return isRadioPlaying_; }
   bool isDogIdleTimerOn() const;
-  /// A record's state (MedicalRecord::kNotHealed, kInUse, kHealed), -1 when there is none.
-  int recordState(const std::string& name) const;
 
   // ---- node overrides ----
 
@@ -301,8 +299,6 @@ class P001_LookAfter : public PBase {
   engine::Vec2 inLayout(const engine::Vec2& world) const;
   /// Whether any of the records whose tools act on the dog is running.
   bool isDogTaskRunning() const;
-  /// Sets a record's state (nothing when there is none).
-  void setRecordState(const std::string& name, int state);
   /// Shuts the fruit tray: slides off the right edge in `seconds` (after `delay`), clipped,
   /// disabled.
   void closeFruitTray(float seconds, float delay = 0.0f);

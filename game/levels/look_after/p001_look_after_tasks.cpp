@@ -242,7 +242,7 @@ void P001_LookAfter::dealFruit(ZRSprite* fruit) {
     basket_->setMoveAble(false);
   }
   // The fruit is being eaten: its release must not bring it back to the tray.
-  setRecordState(kRecordFruit, MedicalRecord::kInUse);
+  setMedicalRecordState(kRecordFruit, MedicalRecord::kInUse);
   fruit->setMoveAble(false);
   fruit->runAction(engine::Sequence::create(engine::ScaleTo::create(kFruitShrinkSeconds, 0.0f),
                                             engine::Hide::create()));

@@ -120,7 +120,7 @@ bool P001_LookAfter::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event)
   if (base == nullptr || tool == nullptr) return true;
   engine::RefPtr<P001_LookAfter> keep(this);
   if (arrowTip_ != nullptr) arrowTip_->setVisible(false);
-  const bool isFeeding = recordState(kRecordDogFood) == MedicalRecord::kInUse;
+  const bool isFeeding = getMedicalRecordState(kRecordDogFood) == MedicalRecord::kInUse;
 
   switch (toolTag(base)) {
     case kTagDogFood: {
@@ -128,7 +128,7 @@ bool P001_LookAfter::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event)
       if (bowl_ != nullptr && isPropIdle && !isFeeding &&
           isOneCollideWithOne(getWorldPosition(bowl_.get()), tool, true, 50.0f, 30.0f)) {
         stopPlayDogAnimation();
-        setRecordState(kRecordDogFood, MedicalRecord::kInUse);
+        setMedicalRecordState(kRecordDogFood, MedicalRecord::kInUse);
         tool->setMoveAble(false);
         tool->setClickAble(true);
         dealDogfood(tool);
@@ -161,7 +161,7 @@ bool P001_LookAfter::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event)
       found->setVisible(false);
       tool->setEnabled(false);
       stopPlayDogAnimation();
-      setRecordState(kRecordLens, MedicalRecord::kInUse);
+      setMedicalRecordState(kRecordLens, MedicalRecord::kInUse);
       tool->setMoveAble(false);
       tool->setClickAble(true);
       tool->setVisible(false);
@@ -177,7 +177,7 @@ bool P001_LookAfter::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event)
                               50.0f, 30.0f)) {
         stopPlayDogAnimation();
         stopHealSpriteGuide();
-        setRecordState(kRecordRadio, MedicalRecord::kInUse);
+        setMedicalRecordState(kRecordRadio, MedicalRecord::kInUse);
         tool->setMoveAble(false);
         tool->setClickAble(true);
         dealRadio(tool);
@@ -191,7 +191,7 @@ bool P001_LookAfter::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event)
       isClawCutStarted_ = true;
       stopPlayDogAnimation();
       stopHealSpriteGuide();
-      setRecordState(kRecordClipper, MedicalRecord::kInUse);
+      setMedicalRecordState(kRecordClipper, MedicalRecord::kInUse);
       tool->setMoveAble(false);
       tool->setClickAble(true);
       tool->setVisible(false);
@@ -223,7 +223,7 @@ void P001_LookAfter::onTouchToolEnd(engine::Node* node, ZRTouchEvent* event) {
   const int tag = toolTag(base);
   isClawCutStarted_ = false;
 
-  if (recordState(base->getUserString()) == MedicalRecord::kInUse) {
+  if (getMedicalRecordState(base->getUserString()) == MedicalRecord::kInUse) {
     // The task goes on without the finger: "nouse" coming home gives the other tools back.
     if (noUse_ != nullptr) {
       restoreToolStatus(noUse_.get(), kNoUseRestoreSeconds, false);
@@ -238,7 +238,7 @@ void P001_LookAfter::onTouchToolEnd(engine::Node* node, ZRTouchEvent* event) {
     tool->setLocalZOrder(kZOrderToolAtRest);
     tool->loadSpriteTextureRemoveSuffix("_", false);
   }
-  if (tag == kTagDogFood && recordState(kRecordDogFood) == MedicalRecord::kInUse &&
+  if (tag == kTagDogFood && getMedicalRecordState(kRecordDogFood) == MedicalRecord::kInUse &&
       isDogFoodEating_)
     return;
 
@@ -292,7 +292,7 @@ void P001_LookAfter::onNotifyOverToolRestored(engine::Node* node) {
   // stay "in use": that would refuse every tool for good.
   if (ZRBase* base = ZRBase::convertToZRBase(node);
       base != nullptr && isMedicalRecordDone(base->getUserString()))
-    setRecordState(base->getUserString(), MedicalRecord::kHealed);
+    setMedicalRecordState(base->getUserString(), MedicalRecord::kHealed);
   starPlayDogAnimation();
   toolTouchAllowed_ = true;
 }

@@ -1,9 +1,10 @@
 // CareLevelTest<Level>: a care level on the headless harness with the placeholder pack, started
 // without its introduction, and the moves a child makes: a tool picked up and dragged until its
 // centre is over a point or a node (plus an offset), and let go; small wiggles; a tap held for a
-// while. Each level's fixture derives from it and adds the level's tasks. Below it, the tables
-// every level's robustness test runs: interruptions that must not lock the level, ways out
-// that keep the stored progress, broken assets that are named and never crash it.
+// while; the game sent to the background and back. Each level's fixture derives from it and adds
+// the level's tasks. Below it, the tables every level's robustness test runs: interruptions that
+// must not lock the level, ways out that keep the stored progress, broken assets that are named
+// and never crash it.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include "engine/scene/scene.h"
 #include "framework/layout/zr_layer_json.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
+#include "framework/utils/zr_utils.h"
 #include "game/p122_prepare.h"
 #include "tests/game/p_base_fixture.h"
 
@@ -130,6 +132,15 @@ class CareLevelTest : public LevelTest {
       step();
     }
   }
+  /// The game sent to the background (drawing stopped, sounds paused) and brought back.
+  void goToBackground() {
+    director()->stopAnimation();
+    ZRUtils::pauseSound3x();
+  }
+  void comeBack() {
+    director()->startAnimation();
+    ZRUtils::resumeSound();
+  }
   /// A tap held down `seconds`.
   void holdTap(engine::Vec2 at, double seconds) {
     touchBegan(5, at);
@@ -139,6 +150,32 @@ class CareLevelTest : public LevelTest {
   }
 
   // ---- what the level shows ----
+
+  /// A tool of the level's table: its tag, its layout node, and its record with its count.
+  struct ToolRow {
+    int tag;
+    const char* node;
+    const char* record;
+    int count;
+  };
+  /// The level's records are the rows' records in their order, none healed yet, each with its
+  /// count; each row's tool is its layout node, with its tag and its record as user string.
+  template <size_t N>
+  void expectToolsAndRecords(const ToolRow (&rows)[N]) {
+    ASSERT_EQ(level_->getMedicalRecords().size(), N);
+    for (size_t i = 0; i < N; ++i) {
+      const ToolRow& t = rows[i];
+      const MedicalRecord& r = level_->getMedicalRecords()[i];
+      EXPECT_EQ(r.name, t.record);
+      EXPECT_EQ(r.remaining, t.count) << t.record;
+      EXPECT_EQ(r.state, MedicalRecord::kNotHealed);
+      ZRSprite* sprite = tool(t.tag);
+      ASSERT_NE(sprite, nullptr) << t.node;
+      EXPECT_EQ(sprite, layoutSprite(t.node));
+      EXPECT_EQ(static_cast<int>(sprite->getUserTag()), t.tag);
+      EXPECT_EQ(sprite->getUserString(), t.record);
+    }
+  }
 
   /// The record of a task, or null.
   const MedicalRecord* record(const std::string& name) const {

@@ -26,14 +26,6 @@ class ExamineRobustness : public ExamineTest {
     for (int tag = 0; tag < E::kToolCount; ++tag)
       EXPECT_FALSE(level()->isToolBusy(tag)) << tag;
   }
-  void goToBackground() {
-    director()->stopAnimation();
-    ZRUtils::pauseSound3x();
-  }
-  void comeBack() {
-    director()->startAnimation();
-    ZRUtils::resumeSound();
-  }
   /// What a level with a broken asset has left plays to its end.
   void examineWhatIsLeft() {
     examineAll();

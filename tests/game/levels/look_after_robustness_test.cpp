@@ -21,7 +21,7 @@ class LookAfterRobustness : public LookAfterTest {
     EXPECT_TRUE(level()->isEnabled());
     EXPECT_TRUE(level()->isDogIdleTimerOn());
     for (const char* name : {"dogFood", "shaver", "lens", "nailClip"})
-      EXPECT_NE(level()->recordState(name), MedicalRecord::kInUse) << name;
+      EXPECT_NE(level()->getMedicalRecordState(name), MedicalRecord::kInUse) << name;
   }
   /// What a level with a broken asset has left still plays: the food, and a spot found with the
   /// lens.

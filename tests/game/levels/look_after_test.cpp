@@ -34,31 +34,13 @@ TEST_F(LookAfterTest, BuildsTheRoomWithItsToolsRecordsAndAnchors) {
   ASSERT_NE(level, nullptr);
   EXPECT_FALSE(level->isUnplayable());
 
-  struct Tool {
-    int tag;
-    const char* node;
-    const char* record;
-    int count;
-  };
-  const Tool tools[] = {{L::kTagDogFood, "dogfood", "dogFood", 1},
-                        {L::kTagShaver, "shaver", "shaver", 5},
-                        {L::kTagLens, "lens", "lens", 3},
-                        {L::kTagRadio, "radio", "radio", 1},
-                        {L::kTagClipper, "nailcliper", "nailClip", 1},
-                        {L::kTagFruit, "fruitsbasket", "fruitbasket", 1}};
-  ASSERT_EQ(level->getMedicalRecords().size(), std::size(tools));
-  for (size_t i = 0; i < std::size(tools); ++i) {
-    const Tool& t = tools[i];
-    const MedicalRecord& r = level->getMedicalRecords()[i];
-    EXPECT_EQ(r.name, t.record);
-    EXPECT_EQ(r.remaining, t.count) << t.record;
-    EXPECT_EQ(r.state, MedicalRecord::kNotHealed);
-    ZRSprite* sprite = tool(t.tag);
-    ASSERT_NE(sprite, nullptr) << t.node;
-    EXPECT_EQ(sprite, layoutSprite(t.node));
-    EXPECT_EQ(static_cast<int>(sprite->getUserTag()), t.tag);
-    EXPECT_EQ(sprite->getUserString(), t.record);
-  }
+  const ToolRow tools[] = {{L::kTagDogFood, "dogfood", "dogFood", 1},
+                           {L::kTagShaver, "shaver", "shaver", 5},
+                           {L::kTagLens, "lens", "lens", 3},
+                           {L::kTagRadio, "radio", "radio", 1},
+                           {L::kTagClipper, "nailcliper", "nailClip", 1},
+                           {L::kTagFruit, "fruitsbasket", "fruitbasket", 1}};
+  expectToolsAndRecords(tools);
   EXPECT_EQ(level->getHealCount(), 6);
   EXPECT_EQ(level->getGuideRecords().size(), 6u);
 
@@ -135,7 +117,7 @@ TEST_F(LookAfterTest, FoodPouredIntoTheBowlIsEatenAndTicked) {
   EXPECT_FALSE(level->isToolTouchAllowed());
   moveTo(food, world(level->getBowl()));
   // The prop pours; the food in hand is gone meanwhile and every other tool waits.
-  EXPECT_EQ(level->recordState("dogFood"), MedicalRecord::kInUse);
+  EXPECT_EQ(level->getMedicalRecordState("dogFood"), MedicalRecord::kInUse);
   EXPECT_TRUE(level->getDogFoodProp()->isVisible());
   EXPECT_EQ(level->getDogFoodProp()->getPlayingAnimationName(0), "aniDogFood01");
   EXPECT_FALSE(food->isVisible());
@@ -199,7 +181,7 @@ TEST_F(LookAfterTest, FeedingAgainAfterTheFoodIsDoneLeavesTheToolsFree) {
   feed();
   ASSERT_TRUE(level->isMedicalRecordDone("dogFood"));
   feed();
-  EXPECT_EQ(level->recordState("dogFood"), MedicalRecord::kHealed);
+  EXPECT_EQ(level->getMedicalRecordState("dogFood"), MedicalRecord::kHealed);
   EXPECT_EQ(level->getFinishedSteps(), 1);
   press(tool(L::kTagShaver));
   EXPECT_EQ(tool(L::kTagShaver)->getLocalZOrder(), L::kZOrderToolInHand)
@@ -267,7 +249,7 @@ TEST_F(LookAfterTest, TheLensOpensItsDialogOnABugSpot) {
   EXPECT_EQ(level->getLensDialog(), nullptr);
   moveOnto(lens, spot.get(), {}, 6);
   ASSERT_NE(level->getLensDialog(), nullptr);
-  EXPECT_EQ(level->recordState("lens"), MedicalRecord::kInUse);
+  EXPECT_EQ(level->getMedicalRecordState("lens"), MedicalRecord::kInUse);
   EXPECT_FALSE(lens->isVisible());
   EXPECT_FALSE(lens->isMoveAble());
   EXPECT_TRUE(world(lens).fuzzyEquals(level->getVisibleCenter(), 0.5f));
@@ -445,7 +427,7 @@ TEST_F(LookAfterTest, ClawsAreCutByTheBladeAndTheDialogClosesOnce) {
   P001ClawDialog* dialog = level->getClawDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(clipper->isVisible());
-  EXPECT_EQ(level->recordState("nailClip"), MedicalRecord::kInUse);
+  EXPECT_EQ(level->getMedicalRecordState("nailClip"), MedicalRecord::kInUse);
   EXPECT_EQ(level->getClawAnchors().size(), 1) << "the claw touched is taken out";
   ZRLayerJson* layout = dialog->getToolDialog().getLayout();
   for (const char* dog : {"Bruce", "Buck", "Cara", "Kuby", "Molly", "Yomi"})

@@ -33,14 +33,6 @@ class PreBearingRobustness : public PreBearingTest {
       EXPECT_FALSE(dialog()->getToolDialog().isOpen());
     }
   }
-  void goToBackground() {
-    director()->stopAnimation();
-    ZRUtils::pauseSound3x();
-  }
-  void comeBack() {
-    director()->startAnimation();
-    ZRUtils::resumeSound();
-  }
   void mixAndFeed() {
     mixMedicine();
     feedSpoon();

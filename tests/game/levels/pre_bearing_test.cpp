@@ -34,31 +34,13 @@ TEST_F(PreBearingTest, BuildsTheStageWithItsToolsRecordsAndTargets) {
   ASSERT_NE(level, nullptr);
   EXPECT_FALSE(level->isUnplayable());
 
-  struct Tool {
-    int tag;
-    const char* node;
-    const char* record;
-    int count;
-  };
-  const Tool tools[] = {{L::kTagOintment, "unguent", "unguent", 1},
-                        {L::kTagTowel, "towel", "towel", 1},
-                        {L::kTagComb, "comb", "comb", 6},
-                        {L::kTagSpoon, "spoon", "spoon", 1},
-                        {L::kTagInjector, "injector", "injector", 1},
-                        {L::kTagCloth, "cloth", "cloth", 1}};
-  ASSERT_EQ(level->getMedicalRecords().size(), std::size(tools));
-  for (size_t i = 0; i < std::size(tools); ++i) {
-    const Tool& t = tools[i];
-    const MedicalRecord& r = level->getMedicalRecords()[i];
-    EXPECT_EQ(r.name, t.record);
-    EXPECT_EQ(r.remaining, t.count) << t.record;
-    EXPECT_EQ(r.state, MedicalRecord::kNotHealed);
-    ZRSprite* sprite = tool(t.tag);
-    ASSERT_NE(sprite, nullptr) << t.node;
-    EXPECT_EQ(sprite, layoutSprite(t.node));
-    EXPECT_EQ(static_cast<int>(sprite->getUserTag()), t.tag);
-    EXPECT_EQ(sprite->getUserString(), t.record);
-  }
+  const ToolRow tools[] = {{L::kTagOintment, "unguent", "unguent", 1},
+                           {L::kTagTowel, "towel", "towel", 1},
+                           {L::kTagComb, "comb", "comb", 6},
+                           {L::kTagSpoon, "spoon", "spoon", 1},
+                           {L::kTagInjector, "injector", "injector", 1},
+                           {L::kTagCloth, "cloth", "cloth", 1}};
+  expectToolsAndRecords(tools);
   EXPECT_EQ(level->getHealCount(), 6);
   EXPECT_TRUE(tool(L::kTagOintment)->isInvisibleTouchAble());
   EXPECT_FALSE(tool(L::kTagSpoon)->isVisible()) << "the spoon waits for the medicine";
