@@ -13,6 +13,7 @@
 
 #include "app/game_data_manager.h"
 #include "engine/events/event.h"
+#include "engine/render/particle_system_quad.h"
 #include "engine/scene/scene.h"
 #include "framework/layout/zr_layer_json.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
@@ -21,6 +22,16 @@
 #include "tests/game/p_base_fixture.h"
 
 namespace game_testing {
+
+/// Particle systems made from `file` anywhere under `node`.
+inline int particlesUnder(engine::Node* node, const std::string& file) {
+  int count = 0;
+  if (auto* particle = dynamic_cast<engine::ParticleSystemQuad*>(node))
+    count += particle->getPlistFile() == file ? 1 : 0;
+  for (const engine::RefPtr<engine::Node>& child : node->getChildren())
+    count += particlesUnder(child.get(), file);
+  return count;
+}
 
 template <class Level>
 class CareLevelTest : public LevelTest {

@@ -8,7 +8,6 @@
 
 #include "app/game_data_manager.h"
 #include "components/gv_popup_menu.h"
-#include "engine/render/particle_system_quad.h"
 #include "engine/render/render_texture.h"
 #include "framework/utils/zr_utils.h"
 #include "framework/zr_button.h"
@@ -17,17 +16,8 @@
 namespace {
 
 using game_testing::LookAfterTest;
+using game_testing::particlesUnder;
 using L = P001_LookAfter;
-
-/// Particle systems made from `file` anywhere under `node`.
-int particlesUnder(engine::Node* node, const std::string& file) {
-  int count = 0;
-  if (auto* particle = dynamic_cast<engine::ParticleSystemQuad*>(node))
-    count += particle->getPlistFile() == file ? 1 : 0;
-  for (const engine::RefPtr<engine::Node>& child : node->getChildren())
-    count += particlesUnder(child.get(), file);
-  return count;
-}
 
 TEST_F(LookAfterTest, BuildsTheRoomWithItsToolsRecordsAndAnchors) {
   P001_LookAfter* level = start();

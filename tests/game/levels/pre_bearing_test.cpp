@@ -7,7 +7,6 @@
 #include <set>
 
 #include "app/game_data_manager.h"
-#include "engine/render/particle_system_quad.h"
 #include "framework/draw/zr_sprite_shader_gray.h"
 #include "framework/utils/zr_utils.h"
 #include "game/p123_result.h"
@@ -15,19 +14,10 @@
 
 namespace {
 
+using game_testing::particlesUnder;
 using game_testing::PreBearingTest;
 using L = P005_PreBearing;
 using D = P005MedicineDialog;
-
-/// Particle systems made from `file` anywhere under `node`.
-int particlesUnder(engine::Node* node, const std::string& file) {
-  int count = 0;
-  if (auto* particle = dynamic_cast<engine::ParticleSystemQuad*>(node))
-    count += particle->getPlistFile() == file ? 1 : 0;
-  for (const engine::RefPtr<engine::Node>& child : node->getChildren())
-    count += particlesUnder(child.get(), file);
-  return count;
-}
 
 TEST_F(PreBearingTest, BuildsTheStageWithItsToolsRecordsAndTargets) {
   P005_PreBearing* level = start(false);
