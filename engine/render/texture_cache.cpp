@@ -7,6 +7,7 @@
 
 #include "engine/base/background_work.h"
 #include "engine/base/log.h"
+#include "engine/base/thread_name.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/render_setup.h"
 #include "engine/scheduler/scheduler.h"
@@ -133,18 +134,45 @@ void TextureCache::startWorkers() {
   unsigned cores = std::thread::hardware_concurrency();
   unsigned count = std::clamp(cores / 2, 1u, 4u);
   for (unsigned i = 0; i < count; ++i) {
-    // Safe to capture this: the cache lives for the process.
+    // Safe to capture this: the cache lives for the process and joins its workers in
+    // stopWorkers.
     workers_.emplace_back([this] { workerLoop(); });
+  }
+}
+
+void TextureCache::stopWorkers() {
+  std::vector<std::thread> workers;
+  std::deque<Request> dropped;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    workers.swap(workers_);
+    dropped.swap(requests_);
+  }
+  wake_.notify_all();
+  for (std::thread& worker : workers)
+    worker.join();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = false;
+    workersStarted_ = false;
+  }
+  // A dropped load is no longer pending: asking for the file again starts a new one.
+  for (const Request& request : dropped) {
+    pending_.erase(request.key);
+    BackgroundWork::end();
   }
 }
 
 // Runs on a worker thread: reads and decodes; the game thread makes the texture.
 void TextureCache::workerLoop() {
+  setCurrentThreadName("whelpwise-image");
   for (;;) {
     Request request;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return !requests_.empty(); });
+      wake_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
+      if (stopping_) return;
       request = std::move(requests_.front());
       requests_.pop_front();
     }

@@ -47,6 +47,10 @@ class TextureCache {
   /// Drops the callbacks waiting for a file (the load itself finishes and is cached).
   void unbindImageAsync(const std::string& path);
   void unbindAllImageAsync();
+  /// Stops the worker threads once each has finished the file in hand; loads no worker has
+  /// started are dropped with their callbacks. The next background load starts the workers
+  /// again. A host ends its run with it, so that no thread of the game outlives the run.
+  void stopWorkers();
 
   // lookup and removal
 
@@ -79,19 +83,21 @@ class TextureCache {
   TextureCache();
   std::string keyFor(const std::string& path) const;
   void startWorkers();
-  // Worker thread body: takes requests until the process ends.
+  // Worker thread body: takes requests until stopWorkers.
   void workerLoop();
   void finishAsync(const std::string& key, bool ok, ImageData&& data, const std::string& error);
 
   std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
   std::unordered_map<std::string, std::vector<Waiter>> pending_;  // game thread
 
-  // Guards requests_, workers_ and workersStarted_, shared by the game thread and the workers.
+  // Guards requests_, workers_, workersStarted_ and stopping_, shared by the game thread and
+  // the workers.
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Request> requests_;
   std::vector<std::thread> workers_;
   bool workersStarted_ = false;
+  bool stopping_ = false;
 };
 
 }  // namespace engine

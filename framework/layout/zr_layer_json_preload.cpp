@@ -7,6 +7,7 @@
 
 #include "engine/base/background_work.h"
 #include "engine/base/log.h"
+#include "engine/base/thread_name.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/texture_cache.h"
@@ -21,6 +22,10 @@
 
 using layout_read::fullPathOrName;
 
+namespace {
+ZRLayerJsonPreload* g_instance = nullptr;  // game thread
+}  // namespace
+
 ZRLayerJsonPreload* ZRLayerJsonPreload::getInstance() {
   // The preloader lives for the process. At exit only its workers are stopped and joined; the
   // object itself stays, since queued game-thread work may still name it.
@@ -29,7 +34,12 @@ ZRLayerJsonPreload* ZRLayerJsonPreload::getInstance() {
     ~Holder() { instance->shutdown(); }
   };
   static Holder holder;
+  g_instance = holder.instance;
   return holder.instance;
+}
+
+ZRLayerJsonPreload* ZRLayerJsonPreload::peekInstance() {
+  return g_instance;
 }
 
 ZRLayerJsonPreload::ZRLayerJsonPreload() {
@@ -47,17 +57,21 @@ ZRLayerJsonPreload::ZRLayerJsonPreload() {
           if (callback) callback(skeletonFile, atlasFile, data);
         });
   });
-  workers_.reserve(kWorkerCount);
-  for (int i = 0; i < kWorkerCount; ++i)
-    // Safe to capture this: the preloader lives for the process and joins its workers when it goes.
-    workers_.emplace_back([this] { workerLoop(); });
 }
 
 ZRLayerJsonPreload::~ZRLayerJsonPreload() {
   shutdown();
 }
 
-void ZRLayerJsonPreload::shutdown() {
+void ZRLayerJsonPreload::startWorkers() {
+  workers_.reserve(kWorkerCount);
+  for (int i = 0; i < kWorkerCount; ++i)
+    // Safe to capture this: the preloader lives for the process and joins its workers in
+    // stopWorkers.
+    workers_.emplace_back([this] { workerLoop(); });
+}
+
+void ZRLayerJsonPreload::stopWorkers() {
   {
     std::lock_guard<std::mutex> lock(requestMutex_);
     stopping_ = true;
@@ -67,11 +81,19 @@ void ZRLayerJsonPreload::shutdown() {
     if (worker.joinable()) worker.join();
   }
   workers_.clear();
-  // Requests no worker took are dropped with the preloader.
+  // Requests no worker took are dropped with the workers; each was the queued step of one
+  // accepted request, which now never completes.
   std::lock_guard<std::mutex> lock(requestMutex_);
-  for (size_t i = 0; i < requests_.size(); ++i)
+  for (size_t i = 0; i < requests_.size(); ++i) {
     engine::BackgroundWork::end();
+    if (taskCount_ > 0) --taskCount_;
+  }
   requests_.clear();
+  stopping_ = false;
+}
+
+void ZRLayerJsonPreload::shutdown() {
+  stopWorkers();
   isShutDown_ = true;
 }
 
@@ -106,6 +128,7 @@ void ZRLayerJsonPreload::asyncPreload(std::unique_ptr<PreloadInfo> request) {
                        "the preloader has stopped");
     return;
   }
+  if (workers_.empty()) startWorkers();
   // Follow-ups belong to a request already counted.
   if (request->followUp == nullptr) ++taskCount_;
   // Counted before a worker can see it, so its end never comes first.
@@ -120,6 +143,7 @@ void ZRLayerJsonPreload::asyncPreload(std::unique_ptr<PreloadInfo> request) {
 // ---------------------------------------------------------------- workers
 
 void ZRLayerJsonPreload::workerLoop() {
+  engine::setCurrentThreadName("whelpwise-load");
   for (;;) {
     std::unique_ptr<PreloadInfo> request;
     {

@@ -24,9 +24,11 @@ class ZRLayerJsonPreload : public engine::Ref {
   static constexpr const char* kCompleteEvent = "AsyncPreloadCompleteNotification";
   static constexpr int kWorkerCount = 2;
 
-  /// The process-wide preloader, created (with its workers) on first use; it also becomes the
-  /// skeleton-data cache's background loader. Game thread.
+  /// The process-wide preloader, created on first use (its workers with its first request); it
+  /// also becomes the skeleton-data cache's background loader. Game thread.
   static ZRLayerJsonPreload* getInstance();
+  /// The preloader when it has been made, else null (nothing is made). Game thread.
+  static ZRLayerJsonPreload* peekInstance();
 
   // ---- requests (game thread; every request ends with its callback and complete event) ----
 
@@ -55,15 +57,20 @@ class ZRLayerJsonPreload : public engine::Ref {
   /// Game thread.
   void doCallback(std::unique_ptr<PreloadJsonResourceInfo> info);
 
-  /// Stops the workers (they finish the file in hand; queued requests are dropped). Called at
-  /// process exit; later requests are refused with a log line. Game thread.
+  /// Stops the workers (they finish the file in hand; queued requests are dropped without
+  /// their callbacks); the next request starts them again. A host ends its run with it, so
+  /// that no thread of the game outlives the run. Game thread.
+  void stopWorkers();
+  /// Stops the workers for good: called at process exit; later requests are refused with a
+  /// log line. Game thread.
   void shutdown();
 
  private:
   ZRLayerJsonPreload();
   ~ZRLayerJsonPreload() override;
 
-  // Worker thread body: scans requests until shutdown. Runs off the game thread.
+  void startWorkers();
+  // Worker thread body: scans requests until the workers are stopped. Runs off the game thread.
   void workerLoop();
   // Scans one request. Runs off the game thread.
   std::unique_ptr<PreloadJsonResourceInfo> process(std::unique_ptr<PreloadInfo> request);

@@ -1,5 +1,6 @@
 // The player's run: folders and store, the bridge host, the view, the launch, the frame loop
-// (real time in a window, a fixed step on a virtual clock headless) and the clean-up.
+// (real time in a window, a fixed step on a virtual clock headless) and the clean-up; the
+// application's own life is the hosts' shared GameLifecycle.
 #include "host/desktop/player.h"
 
 #include <algorithm>
@@ -16,18 +17,14 @@
 #include <optional>
 #include <thread>
 
-#include "engine/audio/audio_engine.h"
 #include "engine/base/background_work.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/platform/director.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/key_value_store.h"
-#include "engine/platform/memory_key_value_store.h"
-#include "engine/platform/sqlite_key_value_store.h"
 #include "engine/platform/transition_scene.h"
 #include "engine/render/headless_gl_view.h"
-#include "engine/render/render_setup.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/texture_cache.h"
@@ -46,6 +43,7 @@
 #include "host/desktop/sdl_gl_view.h"
 #include "host/desktop/sdl_message_box.h"
 #include "host/desktop/window_input.h"
+#include "host/lifecycle/game_lifecycle.h"
 
 namespace {
 
@@ -60,9 +58,6 @@ SteadyClock::time_point& processStart() {
 /// Platform ids of script fingers, apart from the mouse's (0 and 1).
 constexpr intptr_t kScriptFingerBase = 100;
 constexpr const char* kWindowTitle = "Whelpwise";
-constexpr const char* kStoreFileName = "UserData.sqlite";
-/// How long a headless frame waits for the loaders' workers.
-constexpr std::chrono::milliseconds kBackgroundWorkLimit{30000};
 
 std::string withoutFinalSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/')
@@ -145,7 +140,6 @@ class Player final : public ScriptActions {
   /// The frame loop, with the script when there is one; the exit code.
   int runFrames();
   bool loadScript();
-  void openStore();
   /// --set: the values go into the store before anything of the game runs.
   void writeStoreValues();
   void installBridgeHost();
@@ -179,16 +173,13 @@ class Player final : public ScriptActions {
   // the scene names of the script's and the options' scene checks, resolved once
   std::map<std::string, std::string> sceneNames_;
 
-  std::unique_ptr<engine::VirtualClock> clock_;
-  std::unique_ptr<engine::Application> app_;
+  std::unique_ptr<GameLifecycle> lifecycle_;
   std::shared_ptr<DesktopBridgeHost> host_;
   engine::RefPtr<engine::View> view_;
   std::unique_ptr<WindowInput> windowInput_;
   DesktopBridgeHost::MessageBoxAnswer windowAnswer_;
   bool headless_ = true;
   bool canDraw_ = false;
-  bool inBackground_ = false;
-  bool launched_ = false;
   bool tornDown_ = false;
   long framesRun_ = 0;
   int screenshotsWritten_ = 0;
@@ -201,7 +192,6 @@ class Player final : public ScriptActions {
   engine::RefPtr<engine::Image> windowFrame_;
   long windowFrameAt_ = -1;
   bool windowFrameAsked_ = false;
-  bool workersStuck_ = false;
   // the answers the script gave for the next message boxes: a button index, or -1 and a label
   std::deque<std::pair<int, std::string>> answers_;
   // Expires with the player, for callbacks that may come after it.
@@ -283,18 +273,6 @@ bool Player::loadScript() {
   }
   script_ = std::move(script);
   return true;
-}
-
-void Player::openStore() {
-  const std::string path = dataDir_ + "/" + kStoreFileName;
-  std::unique_ptr<engine::SqliteKeyValueStore> store = engine::SqliteKeyValueStore::open(path);
-  if (store) {
-    engine::KeyValueStore::install(std::move(store));
-    return;
-  }
-  engine::logWarning("whelpwise: store %s: cannot be opened; progress is kept for this run only",
-                     path.c_str());
-  engine::KeyValueStore::install(std::make_unique<engine::MemoryKeyValueStore>());
 }
 
 void Player::writeStoreValues() {
@@ -465,27 +443,10 @@ void Player::createView() {
     view = engine::View::create(kWindowTitle, size);
   }
   view_ = view;
-  canDraw_ = view->isOpenGLReady();
 }
 
 void Player::frame() {
-  engine::Director* director = engine::Director::getInstance();
-  if (headless_) {
-    // Game time waits for the loaders' workers, so a script sees the same frames on any
-    // machine. Jobs still out after the limit are reported once and no longer waited for.
-    if (!workersStuck_ && !engine::BackgroundWork::waitUntilIdle(kBackgroundWorkLimit)) {
-      workersStuck_ = true;
-      engine::logError("%s: %s %d", "Player",
-                       "background jobs still running after 30 s; no longer waiting for them:",
-                       engine::BackgroundWork::inFlight());
-    }
-    // A stopped loop draws nothing, but time still passes while the game is away.
-    bool animating = director->isAnimating();
-    director->stepFrame(static_cast<float>(ScriptRunner::kFrameSeconds));
-    if (!animating) clock_->advanceSeconds(ScriptRunner::kFrameSeconds);
-  } else {
-    director->mainLoop();
-  }
+  lifecycle_->frame();
   ++framesRun_;
 }
 
@@ -516,22 +477,11 @@ void Player::key(const std::string& name) {
 }
 
 void Player::enterBackground() {
-  if (inBackground_) {
-    engine::logWarning("whelpwise: background: the game is already in the background");
-    return;
-  }
-  inBackground_ = true;
-  view_->cancelAllTouches();
-  app_->applicationDidEnterBackground();
+  lifecycle_->enterBackground();
 }
 
 void Player::enterForeground() {
-  if (!inBackground_) {
-    engine::logWarning("whelpwise: foreground: the game is not in the background");
-    return;
-  }
-  inBackground_ = false;
-  app_->applicationWillEnterForeground();
+  lifecycle_->enterForeground();
 }
 
 void Player::screenshot(const std::string& fileName) {
@@ -739,12 +689,11 @@ int Player::run() {
                                              : options_.verbose ? PlayerConsole::Verbosity::Verbose
                                                                 : PlayerConsole::Verbosity::Normal);
   headless_ = options_.headless || !engine::hasDisplay();
+  // Headless, game time is virtual from the start: everything made from here on reads it.
+  lifecycle_ = std::make_unique<GameLifecycle>(
+      "whelpwise", headless_ ? GameLifecycle::Timing::FixedStep : GameLifecycle::Timing::RealTime);
   if (!prepareFolders() || !loadScript()) return kPlayerUsageExitCode;
-  if (headless_) {
-    clock_ = std::make_unique<engine::VirtualClock>();
-    engine::Clock::setCurrent(clock_.get());
-  }
-  openStore();
+  lifecycle_->openStore(dataDir_);
   writeStoreValues();
   installBridgeHost();
   if (options_.seed) {
@@ -757,34 +706,26 @@ int Player::run() {
 
   // As a phone's runtime: the context attributes are asked for before the surface exists.
   playerGameLink() = PlayerGameLink();
-  app_ = createWhelpwiseApplication();
-  if (!app_) {
+  if (!lifecycle_->adoptApplication(createWhelpwiseApplication())) {
     std::fprintf(stderr, "whelpwise: there is no application to run\n");
     return 1;
   }
   if (!prepareStart()) return kPlayerUsageExitCode;
   if (options_.seed && whelpwiseSeedHandler != nullptr)
     whelpwiseSeedHandler(static_cast<uint32_t>(*options_.seed));
-  app_->initGLContextAttrs();
-  engine::GLContextAttrs attrs = engine::Application::getGLContextAttrs();
-  if (attrs.redBits > 8 || attrs.greenBits > 8 || attrs.blueBits > 8 || attrs.alphaBits > 8 ||
-      attrs.depthBits > 24 || attrs.stencilBits > 8)
-    engine::logWarning("whelpwise: the game asks for more than RGBA 8, depth 24, stencil 8");
+  lifecycle_->askContextAttributes();
   createView();
-  if (headless_ && !clock_) {
+  if (headless_ && lifecycle_->timing() == GameLifecycle::Timing::RealTime) {
     // The window could not be opened after all: run on the virtual clock like --headless.
-    clock_ = std::make_unique<engine::VirtualClock>();
-    engine::Clock::setCurrent(clock_.get());
+    lifecycle_->useFixedStep();
     if (!loadScript() || !prepareStart()) return kPlayerUsageExitCode;
   }
-  engine::Director* director = engine::Director::getInstance();
-  director->setView(view_.get());
-  if (canDraw_ && !engine::setUpRendering(director)) canDraw_ = false;
+  canDraw_ = lifecycle_->attachView(view_.get());
 
   if (headless_) {
-    engine::AudioEngine::useSilentBackend();
+    lifecycle_->startSound();
   } else {
-    bool audible = engine::AudioEngine::lazyInit();
+    bool audible = lifecycle_->startSound();
     progress("whelpwise: sound %s\n", audible ? "on" : "off (no audio device)");
     windowAnswer_ = makeSdlMessageBoxAnswer();
     if (auto* window = dynamic_cast<engine::SdlGLView*>(view_.get())) {
@@ -798,11 +739,10 @@ int Player::run() {
     }
   }
 
-  if (!app_->applicationDidFinishLaunching()) {
+  if (!lifecycle_->launch()) {
     std::fprintf(stderr, "whelpwise: the application did not finish launching\n");
     return 1;
   }
-  launched_ = true;
   if (isTour_ && canDraw_)
     progress("whelpwise: headless: a short tour; screenshots go to %s\n", screenshotDir_.c_str());
   else if (isTour_)
@@ -895,32 +835,15 @@ int Player::runFrames() {
 void Player::tearDown() {
   if (tornDown_) return;
   tornDown_ = true;
-  engine::Director* director = engine::Director::getInstance();
-  if (launched_) engine::KeyValueStore::shared().flush();
   if (windowInput_) windowInput_->detach();
-  // The scene leaves and the view closes at the next frame after end().
-  director->end();
-  director->stepFrame(0.0f);
-  // Timers and listeners may point into the application: they go before it does.
-  director->reset();
-  engine::tearDownRendering(director);
-  director->setView(nullptr);
+  if (lifecycle_) lifecycle_->end();
   windowInput_.reset();
   windowFrame_ = nullptr;
   view_ = nullptr;
-  app_.reset();
+  lifecycle_.reset();
   playerGameLink() = PlayerGameLink();
-  ZRUtils::setBridgeHost(nullptr);
-  // A later player in this process starts as a new process would: no click records, random
-  // numbers or pending host answers of this run.
-  ZRUtils::resetState();
   host_.reset();
-  engine::AudioEngine::end();
-  engine::KeyValueStore::install(nullptr);
   if (options_.language) engine::setLanguageOverride(std::nullopt);
-  engine::Clock::setCurrent(nullptr);
-  clock_.reset();
-  engine::FileUtils::resetShared();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/render/texture_cache.h"
 #include "tests/harness/headless_test.h"
 #include "tests/harness/temp_folder.h"
+#include "tests/harness/thread_names.h"
 
 namespace engine::testing {
 namespace {
@@ -93,6 +94,32 @@ TEST_F(TextureCacheAsyncTest, OnceTheWorkersAreIdleTheNextFrameDeliversEveryPict
   EXPECT_EQ(BackgroundWork::inFlight(), 0);
   step();
   EXPECT_EQ(loaded, 24);
+}
+
+TEST_F(TextureCacheAsyncTest, StoppedWorkersLeaveNoThreadAndStartAgainWithTheNextLoad) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 20; ++i)
+    files.push_back(writePng(i));
+  int loaded = 0;
+  auto load = [&] {
+    for (const auto& f : files)
+      TextureCache::shared().addImageAsync(f, [&](Texture2D* t) { loaded += t ? 1 : 0; });
+  };
+  load();
+  // Some loads are finished by their workers, the rest are dropped: none is left waiting.
+  TextureCache::shared().stopWorkers();
+  EXPECT_EQ(whelpwise_testing::threadsNamed("whelpwise-image"), 0);
+  EXPECT_EQ(BackgroundWork::inFlight(), 0);
+  step();
+  EXPECT_EQ(TextureCache::shared().getPendingAsyncCount(), 0u);
+  const int loadedBeforeTheStop = loaded;
+
+  TextureCache::shared().removeAllTextures();
+  load();
+  ASSERT_TRUE(BackgroundWork::waitUntilIdle(std::chrono::seconds(20)));
+  step();
+  EXPECT_EQ(loaded, loadedBeforeTheStop + 20);
+  EXPECT_GT(whelpwise_testing::threadsNamed("whelpwise-image"), 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/render/texture_cache.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
 #include "tests/framework/layout/layout_test_support.h"
+#include "tests/harness/thread_names.h"
 
 namespace {
 
@@ -122,6 +123,22 @@ TEST_F(ZRLayerJsonPreloadTest, ALayoutLoadsItsExistingPicturesAndCompletesOnce) 
   ASSERT_TRUE(waitUntilIdle());
   EXPECT_EQ(events_, (std::vector<std::string>{"start:scene", "done:scene", "end:scene"}));
   EXPECT_EQ(engine::TextureCache::shared().getTextureCount(), 3u);
+}
+
+TEST_F(ZRLayerJsonPreloadTest, StoppedWorkersLeaveNoThreadAndStartAgainWithTheNextRequest) {
+  writePng("p/a.png", 8, 8);
+  std::string file = writeFile("p/scene.json", v1With({"p/a.png"}));
+  std::string tag = "scene";
+  preload_->asyncPreload(file, &tag, recorder());
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(whelpwise_testing::threadsNamed("whelpwise-load"), ZRLayerJsonPreload::kWorkerCount);
+  preload_->stopWorkers();
+  EXPECT_EQ(whelpwise_testing::threadsNamed("whelpwise-load"), 0);
+
+  events_.clear();
+  preload_->asyncPreload(file, &tag, recorder());
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(events_, (std::vector<std::string>{"start:scene", "done:scene", "end:scene"}));
 }
 
 TEST_F(ZRLayerJsonPreloadTest, ASkeletonIsCachedBeforeItsCallback) {
