@@ -26,14 +26,15 @@ find_path(WHELPWISE_STB_INCLUDE_DIR stb/stb_image.h REQUIRED)
 # skeleton: JSON through rapidjson (rapidjson-dev, headers only; member order is kept).
 find_path(WHELPWISE_RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 
-# host bridge: jni.h and libjvm of the JDK (openjdk-17-jdk-headless), javac for the Java test
-# host. The Debian JDK 17 is preferred when JAVA_HOME does not say otherwise.
+# host bridge: jni.h and libjvm of the JDK (openjdk-17-jdk-headless), javac and jar for the
+# Java side of the phone library, java for its test. The Debian JDK 17 is preferred when
+# JAVA_HOME does not say otherwise.
 if(NOT DEFINED JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME}
    AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64/include/jni.h)
   set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64)
 endif()
 find_package(JNI REQUIRED)
-find_package(Java COMPONENTS Development)
+find_package(Java 17 REQUIRED COMPONENTS Runtime Development)
 
 # render extras (labels, particles, tile maps): FreeType (libfreetype-dev) for TrueType labels,
 # zlib (zlib1g-dev) for compressed particle textures and tile-map layers. DejaVu Sans

@@ -18,11 +18,14 @@ function(whelpwise_warnings target)
   endif()
 endfunction()
 
-# A project library: sources, root include path, warnings.
+# A project library: sources, root include path, warnings. Its symbols are hidden: linked into
+# the phone's shared library they stay inside it (only the JNI entry points, marked JNIEXPORT,
+# are exported), and the compiler may bind calls within the library directly.
 function(whelpwise_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SYSTEM_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${WHELPWISE_ROOT})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   whelpwise_warnings(${name})
 endfunction()

@@ -10,8 +10,9 @@ extern "C" {
 /// loads the library, before the game starts.
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
 
-/// The host's answer to a callback-shaped request, or one of its notifications. Runs on
-/// whatever thread the host calls from.
+/// The host's answer to a callback-shaped request, or one of its notifications. An answer
+/// for an action the game never asks about is dropped with a log line. Runs on whatever
+/// thread the host calls from.
 JNIEXPORT void JNICALL Java_zr_utils_ZRUtils_cppcallback(JNIEnv* env, jclass cls, jint value,
                                                          jstring text, jint action);
 

@@ -24,7 +24,9 @@
 extern "C" const char* __asan_default_options() {
   return "handle_segv=0:allow_user_segv_handler=1";
 }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libjvm.so\n";
+}
 extern "C" const char* __tsan_default_options() {
   return "handle_segv=0:allow_user_segv_handler=1:report_signal_unsafe=0";
 }
@@ -41,13 +43,17 @@ extern "C" const char* __tsan_default_suppressions() {
 namespace {
 
 JavaVM* g_vm = nullptr;
+// The desktop test host (org.whelpwise.desktop.DesktopTestHost), installed as the bridge's.
+jobject g_testHost = nullptr;
+constexpr const char* kTestHostClass = "org/whelpwise/desktop/DesktopTestHost";
 
 /// Starts the VM once for the test program, registers the game's entry points on the Java
-/// host class and runs the library's JNI_OnLoad, as System.loadLibrary would.
+/// host class, runs the library's JNI_OnLoad, as System.loadLibrary would, and installs the
+/// desktop test host.
 class JvmEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    std::string classPath = std::string("-Djava.class.path=") + WHELPWISE_JNI_TEST_CLASSES;
+    std::string classPath = std::string("-Djava.class.path=") + WHELPWISE_JNI_TEST_CLASSPATH;
     JavaVMOption options[] = {
         {const_cast<char*>(classPath.c_str()), nullptr},
         {const_cast<char*>("-Xcheck:jni"), nullptr},  // the VM checks every JNI call we make
@@ -61,7 +67,7 @@ class JvmEnvironment : public ::testing::Environment {
     JNIEnv* env = nullptr;
     ASSERT_EQ(JNI_CreateJavaVM(&g_vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
     jclass cls = env->FindClass("zr/utils/ZRUtils");
-    ASSERT_NE(cls, nullptr) << "test host class not found in " << WHELPWISE_JNI_TEST_CLASSES;
+    ASSERT_NE(cls, nullptr) << "the host class is not in " << WHELPWISE_JNI_TEST_CLASSPATH;
     JNINativeMethod natives[] = {
         {const_cast<char*>("cppcallback"), const_cast<char*>("(ILjava/lang/String;I)V"),
          reinterpret_cast<void*>(&Java_zr_utils_ZRUtils_cppcallback)},
@@ -71,12 +77,21 @@ class JvmEnvironment : public ::testing::Environment {
     ASSERT_EQ(env->RegisterNatives(cls, natives, 2), JNI_OK);
     env->DeleteLocalRef(cls);
     ASSERT_EQ(JNI_OnLoad(g_vm, nullptr), JNI_VERSION_1_6);
+    jclass hostClass = env->FindClass(kTestHostClass);
+    ASSERT_NE(hostClass, nullptr);
+    jmethodID install =
+        env->GetStaticMethodID(hostClass, "install", "()Lorg/whelpwise/desktop/DesktopTestHost;");
+    jobject host = env->CallStaticObjectMethod(hostClass, install);
+    ASSERT_NE(host, nullptr);
+    g_testHost = env->NewGlobalRef(host);
+    env->DeleteLocalRef(host);
+    env->DeleteLocalRef(hostClass);
   }
 };
 
 const ::testing::Environment* const g_jvm = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
 
-/// Calls the Java host's test controls.
+/// Calls the desktop test host's controls.
 class JavaHost {
  public:
   JNIEnv* env() const { return JniBridgeHost::currentEnv(); }
@@ -86,13 +101,17 @@ class JavaHost {
     e->ExceptionDescribe();
     ADD_FAILURE() << "the Java test host threw";
   }
+  /// A method of the test host, looked up in the caller's local frame.
+  static jmethodID method(JNIEnv* e, const char* name, const char* signature) {
+    jclass cls = e->FindClass(kTestHostClass);
+    return e->GetMethodID(cls, name, signature);
+  }
 
   std::vector<std::string> takeRequests() {
     JNIEnv* e = env();
     e->PushLocalFrame(16);
-    jclass cls = e->FindClass("zr/utils/ZRUtils");
-    jmethodID m = e->GetStaticMethodID(cls, "takeRequests", "()[Ljava/lang/String;");
-    auto array = static_cast<jobjectArray>(e->CallStaticObjectMethod(cls, m));
+    jmethodID m = method(e, "takeRequests", "()[Ljava/lang/String;");
+    auto array = static_cast<jobjectArray>(e->CallObjectMethod(g_testHost, m));
     check(e);
     std::vector<std::string> out;
     jsize n = e->GetArrayLength(array);
@@ -107,40 +126,36 @@ class JavaHost {
   void setAnswer(int action, const char* answer) {
     JNIEnv* e = env();
     e->PushLocalFrame(8);
-    jclass cls = e->FindClass("zr/utils/ZRUtils");
-    jmethodID m = e->GetStaticMethodID(cls, "setAnswer", "(ILjava/lang/String;)V");
-    e->CallStaticVoidMethod(cls, m, action, answer ? newJavaString(e, answer) : nullptr);
+    jmethodID m = method(e, "setAnswer", "(ILjava/lang/String;)V");
+    e->CallVoidMethod(g_testHost, m, action, answer ? newJavaString(e, answer) : nullptr);
     check(e);
     e->PopLocalFrame(nullptr);
   }
   void setCallbackAnswers(int action, const std::vector<std::string>& script) {
     JNIEnv* e = env();
     e->PushLocalFrame(16 + static_cast<jint>(script.size()));
-    jclass cls = e->FindClass("zr/utils/ZRUtils");
     jclass stringClass = e->FindClass("java/lang/String");
     jobjectArray array = e->NewObjectArray(static_cast<jsize>(script.size()), stringClass, nullptr);
     for (size_t i = 0; i < script.size(); ++i)
       e->SetObjectArrayElement(array, static_cast<jsize>(i), newJavaString(e, script[i]));
-    jmethodID m = e->GetStaticMethodID(cls, "setCallbackAnswers", "(I[Ljava/lang/String;)V");
-    e->CallStaticVoidMethod(cls, m, action, array);
+    jmethodID m = method(e, "setCallbackAnswers", "(I[Ljava/lang/String;)V");
+    e->CallVoidMethod(g_testHost, m, action, array);
     check(e);
     e->PopLocalFrame(nullptr);
   }
   void notifyFromHostThread(int value, const std::string& text, int action) {
     JNIEnv* e = env();
     e->PushLocalFrame(8);
-    jclass cls = e->FindClass("zr/utils/ZRUtils");
-    jmethodID m = e->GetStaticMethodID(cls, "notifyFromHostThread", "(ILjava/lang/String;I)V");
-    e->CallStaticVoidMethod(cls, m, value, newJavaString(e, text), action);
+    jmethodID m = method(e, "notifyFromHostThread", "(ILjava/lang/String;I)V");
+    e->CallVoidMethod(g_testHost, m, value, newJavaString(e, text), action);
     check(e);
     e->PopLocalFrame(nullptr);
   }
   std::string askGameFromHostThread(int code) {
     JNIEnv* e = env();
     e->PushLocalFrame(8);
-    jclass cls = e->FindClass("zr/utils/ZRUtils");
-    jmethodID m = e->GetStaticMethodID(cls, "askGameFromHostThread", "(I)Ljava/lang/String;");
-    auto s = static_cast<jstring>(e->CallStaticObjectMethod(cls, m, code));
+    jmethodID m = method(e, "askGameFromHostThread", "(I)Ljava/lang/String;");
+    auto s = static_cast<jstring>(e->CallObjectMethod(g_testHost, m, code));
     check(e);
     std::string out = s == nullptr ? "<null>" : javaStringToUtf8(e, s);
     e->PopLocalFrame(nullptr);
@@ -149,9 +164,8 @@ class JavaHost {
   void awaitHostThreads() {
     JNIEnv* e = env();
     e->PushLocalFrame(8);
-    jclass cls = e->FindClass("zr/utils/ZRUtils");
-    jmethodID m = e->GetStaticMethodID(cls, "awaitHostThreads", "()V");
-    e->CallStaticVoidMethod(cls, m);
+    jmethodID m = method(e, "awaitHostThreads", "()V");
+    e->CallVoidMethod(g_testHost, m);
     check(e);
     e->PopLocalFrame(nullptr);
   }
