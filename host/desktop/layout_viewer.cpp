@@ -11,14 +11,12 @@
 
 #include "engine/audio/audio_engine.h"
 #include "engine/base/autorelease_pool.h"
-#include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/platform/director.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/memory_key_value_store.h"
 #include "engine/render/headless_gl_view.h"
-#include "engine/render/render_setup.h"
 #include "engine/render/screenshot.h"
 #include "engine/scene/layer_color.h"
 #include "engine/scene/scene.h"
@@ -27,6 +25,7 @@
 #include "framework/layout/zr_layer_json_2x.h"
 #include "host/desktop/gl_view_chooser.h"
 #include "host/desktop/layout_viewer.h"
+#include "host/lifecycle/game_lifecycle.h"
 
 namespace {
 
@@ -76,7 +75,8 @@ class LayoutViewer {
   const PlayerOptions& options_;
   bool headless_ = true;
   bool canDraw_ = false;
-  std::unique_ptr<engine::VirtualClock> clock_;
+  // The run as the player's: the clock, the view's drawing and the end (no application).
+  std::unique_ptr<GameLifecycle> lifecycle_;
   engine::RefPtr<engine::View> view_;
   engine::RefPtr<ZRLayerJson> layer_;
   std::unique_ptr<engine::AutoreleasePool> pool_;
@@ -117,7 +117,6 @@ void LayoutViewer::createView() {
   }
   view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
   view_ = view;
-  canDraw_ = view->isOpenGLReady();
 }
 
 bool LayoutViewer::showLayout() {
@@ -227,41 +226,26 @@ int LayoutViewer::runWindow() {
 
 int LayoutViewer::run() {
   headless_ = options_.headless || !engine::hasDisplay();
+  lifecycle_ = std::make_unique<GameLifecycle>(
+      "whelpwise", headless_ ? GameLifecycle::Timing::FixedStep : GameLifecycle::Timing::RealTime);
   if (!setSearchPaths()) return kPlayerUsageExitCode;
-  if (headless_) {
-    clock_ = std::make_unique<engine::VirtualClock>();
-    engine::Clock::setCurrent(clock_.get());
-  }
   engine::KeyValueStore::install(std::make_unique<engine::MemoryKeyValueStore>());
   pool_ = std::make_unique<engine::AutoreleasePool>();
   createView();
-  if (headless_ && !clock_) {
-    clock_ = std::make_unique<engine::VirtualClock>();
-    engine::Clock::setCurrent(clock_.get());
-  }
-  engine::Director* director = engine::Director::getInstance();
-  director->setView(view_.get());
-  if (canDraw_ && !engine::setUpRendering(director)) canDraw_ = false;
+  // The window could not be opened after all: the virtual clock, as headless.
+  if (headless_) lifecycle_->useFixedStep();
+  canDraw_ = lifecycle_->attachView(view_.get());
   engine::AudioEngine::useSilentBackend();
   if (!showLayout()) return exitCode_;
   return headless_ ? runHeadless() : runWindow();
 }
 
 void LayoutViewer::tearDown() {
-  engine::Director* director = engine::Director::getInstance();
   layer_ = nullptr;
-  director->end();
-  director->stepFrame(0.0f);
-  director->reset();
-  engine::tearDownRendering(director);
-  director->setView(nullptr);
+  if (lifecycle_) lifecycle_->end();
   view_ = nullptr;
   pool_.reset();
-  engine::AudioEngine::end();
-  engine::KeyValueStore::install(nullptr);
-  engine::Clock::setCurrent(nullptr);
-  clock_.reset();
-  engine::FileUtils::resetShared();
+  lifecycle_.reset();
 }
 
 }  // namespace

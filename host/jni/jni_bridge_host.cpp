@@ -206,7 +206,7 @@ JavaVM* JniBridgeHost::getJavaVM() {
   return g_vm.load();
 }
 
-JNIEnv* JniBridgeHost::currentEnv() {
+JNIEnv* JniBridgeHost::environment(Attachment attachment) {
   JavaVM* vm = g_vm.load();
   if (vm == nullptr) return nullptr;
   JNIEnv* env = nullptr;
@@ -214,11 +214,18 @@ JNIEnv* JniBridgeHost::currentEnv() {
   if (state == JNI_OK) return env;
   if (state != JNI_EDETACHED) return nullptr;
   JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("whelpwise-native"), nullptr};
-  if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-    engine::logWarning("jni bridge: %s", "the thread could not be attached to the VM");
-    return nullptr;
-  }
+  jint attached = attachment == Attachment::Daemon
+                      ? vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), &args)
+                      : vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args);
+  if (attached != JNI_OK) return nullptr;
   t_attachment.vm = vm;
+  return env;
+}
+
+JNIEnv* JniBridgeHost::currentEnv() {
+  JNIEnv* env = environment(Attachment::HostThread);
+  if (env == nullptr && g_vm.load() != nullptr)
+    engine::logWarning("jni bridge: %s", "the thread could not be attached to the VM");
   return env;
 }
 

@@ -29,9 +29,19 @@ class JniBridgeHost : public BridgeHost {
   static void setJavaVM(JavaVM* vm);
   static JavaVM* getJavaVM();
   /// The calling thread's environment, attaching the thread to the VM when it is not yet
-  /// (it is detached again when the thread ends). Null without a VM. May run off the game
-  /// thread.
+  /// (it is detached again when the thread ends). Null (logged) without a VM. May run off the
+  /// game thread.
   static JNIEnv* currentEnv();
+  /// How a thread the VM does not know is attached to it.
+  enum class Attachment {
+    /// As a thread of the host's: the VM waits for it before it exits.
+    HostThread,
+    /// As a daemon: the VM exits without waiting for it.
+    Daemon,
+  };
+  /// currentEnv() without a log line (for the log's own sink), attaching as asked. May run
+  /// off the game thread.
+  static JNIEnv* environment(Attachment attachment);
 
   bool callVoid(int action, const std::string& text) override;
   bool callVoidCallback(int action, int tag, const std::string& text) override;

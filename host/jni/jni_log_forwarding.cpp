@@ -9,29 +9,10 @@
 
 namespace {
 
-/// Detaches at the thread's end a thread attached here.
-struct DaemonAttachment {
-  JavaVM* vm = nullptr;
-  ~DaemonAttachment() {
-    if (vm != nullptr) vm->DetachCurrentThread();
-  }
-};
-thread_local DaemonAttachment t_logAttachment;
-
-/// The calling thread's environment, attaching it as a daemon (it must not keep the VM from
-/// exiting). Never logs: it runs inside the log's sink. Null without a VM.
+/// The calling thread's environment; a thread the VM does not know becomes a daemon (it must
+/// not keep the VM from exiting). Never logs: it runs inside the log's sink.
 JNIEnv* envForLogging() {
-  JavaVM* vm = JniBridgeHost::getJavaVM();
-  if (vm == nullptr) return nullptr;
-  JNIEnv* env = nullptr;
-  jint state = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
-  if (state == JNI_OK) return env;
-  if (state != JNI_EDETACHED) return nullptr;
-  JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("whelpwise-log"), nullptr};
-  if (vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), &args) != JNI_OK)
-    return nullptr;
-  t_logAttachment.vm = vm;
-  return env;
+  return JniBridgeHost::environment(JniBridgeHost::Attachment::Daemon);
 }
 
 }  // namespace

@@ -56,7 +56,6 @@ public final class GamePlaysInJvm {
   }
 
   private static void play(Path data, String[] assetFolders) throws Exception {
-    final long loadStarted = System.nanoTime();
     GameLifecycle.loadLibrary();
     GameLifecycle.forwardLog((level, tag, message) -> log.add(tag + ": " + message));
     host = DesktopTestHost.install();
@@ -84,9 +83,6 @@ public final class GamePlaysInJvm {
 
     check(GameLifecycle.surfaceCreated(WIDTH, HEIGHT), "the surface is taken");
     check(GameLifecycle.drawFrame(), "the first frame is drawn");
-    double startupMs = (System.nanoTime() - loadStarted) / 1e6;
-    System.out.printf("GamePlaysInJvm: System.loadLibrary to the first drawn frame: %.1f ms%n",
-        startupMs);
     twice(() -> check(!GameLifecycle.surfaceCreated(WIDTH, HEIGHT), "a second surface is refused"));
     checkLoggedOnce("surfaceCreated: the game has its surface already");
 
