@@ -114,8 +114,7 @@ std::optional<engine::GLContextAttrs> PhoneGame::create(const Settings& settings
   ZRUtils::randomize();
   if (!lifecycle_->adoptApplication(createWhelpwiseApplication())) {
     engine::logError("%s: create: there is no application to run", kHost);
-    lifecycle_.reset();
-    moveTo(State::None);
+    endGame();
     return std::nullopt;
   }
   engine::GLContextAttrs attrs = lifecycle_->askContextAttributes();
@@ -147,11 +146,7 @@ bool PhoneGame::surfaceCreated(int width, int height) {
   lifecycle_->startSound();
   if (!lifecycle_->launch()) {
     engine::logError("%s: surfaceCreated: the application did not finish launching", kHost);
-    moveTo(State::Ending);
-    lifecycle_.reset();
-    view_ = nullptr;
-    offscreen_ = nullptr;
-    moveTo(State::None);
+    endGame();
     return false;
   }
   moveTo(State::Running);
@@ -229,15 +224,19 @@ bool PhoneGame::resume() {
 
 bool PhoneGame::destroy() {
   if (!admit("destroy", {State::Created, State::Running})) return false;
+  endGame();
+  return true;
+}
+
+void PhoneGame::endGame() {
   moveTo(State::Ending);
-  lifecycle_->end();
+  if (lifecycle_) lifecycle_->end();
   lifecycle_.reset();
   view_ = nullptr;
   offscreen_ = nullptr;
   if (languageSet_) engine::setLanguageOverride(std::nullopt);
   languageSet_ = false;
   moveTo(State::None);
-  return true;
 }
 
 bool PhoneGame::makeOffscreenContextCurrent() {

@@ -85,6 +85,8 @@ class PhoneGame {
   /// surface, the caller is the game thread. The first refusal of each kind is logged.
   bool admit(const char* call, std::initializer_list<State> wanted);
   void moveTo(State state);
+  /// Everything the game set up undone (destroy, or a create or launch that failed).
+  void endGame();
   /// Logs a refusal the first time this kind of it happens.
   static void refuse(const char* call, const char* reason);
 
