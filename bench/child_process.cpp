@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 extern char** environ;
 
@@ -65,6 +66,16 @@ ChildRun runChildUntilMarker(const std::vector<std::string>& args, const std::st
   run.reported = std::strtod(text.c_str() + text.find(marker) + marker.size(), nullptr);
   run.ok = true;
   return run;
+}
+
+ScratchFolder::ScratchFolder(const std::string& prefix) {
+  std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace whelpwise::bench

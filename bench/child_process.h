@@ -20,4 +20,18 @@ struct ChildRun {
 /// prints no line with `marker` or does not exit with 0.
 ChildRun runChildUntilMarker(const std::vector<std::string>& args, const std::string& marker);
 
+/// A new folder under /tmp for the children's data (their store), removed with everything in
+/// it when this goes. Empty path() when none could be made.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& prefix);
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace whelpwise::bench

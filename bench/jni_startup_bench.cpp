@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,8 +29,9 @@ double median(std::vector<double> values) {
 }
 
 void BM_LoadLibraryToFirstFrame(benchmark::State& state) {
-  char dir[] = "/tmp/whelpwise-jni-startup-XXXXXX";
-  if (mkdtemp(dir) == nullptr) {
+  const whelpwise::bench::ScratchFolder folder("whelpwise-jni-startup");
+  const std::string& dir = folder.path();
+  if (dir.empty()) {
     state.SkipWithError("no temporary folder");
     return;
   }
@@ -53,8 +53,6 @@ void BM_LoadLibraryToFirstFrame(benchmark::State& state) {
     whelpwise::bench::reportFigure("load_library_to_first_frame_median", median(loadToFrame), "ms");
     whelpwise::bench::reportFigure("jvm_spawn_to_first_frame_median", median(spawnToFrame), "ms");
   }
-  std::string cleanup = std::string("rm -rf '") + dir + "'";
-  (void)std::system(cleanup.c_str());
 }
 BENCHMARK(BM_LoadLibraryToFirstFrame)
     ->UseManualTime()

@@ -4,7 +4,6 @@
 // spawned until it prints its first-frame line.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "bench/child_process.h"
@@ -19,8 +18,9 @@ whelpwise::bench::ChildRun runPlayerOnce(const std::string& dataDir) {
 }
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
-  char dir[] = "/tmp/whelpwise-startup-XXXXXX";
-  if (mkdtemp(dir) == nullptr) {
+  const whelpwise::bench::ScratchFolder folder("whelpwise-startup");
+  const std::string& dir = folder.path();
+  if (dir.empty()) {
     state.SkipWithError("no temporary folder");
     return;
   }
@@ -40,8 +40,6 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   }
   if (runs > 0)
     whelpwise::bench::reportFigure("startup_main_to_first_frame", mainTotal / runs, "ms");
-  std::string cleanup = std::string("rm -rf '") + dir + "'";
-  (void)std::system(cleanup.c_str());
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 const bool kDescribed =
