@@ -31,11 +31,15 @@ public final class GamePlaysInJvm {
   private static final int FLOOR_X = 471;
   private static final int FLOOR_Y = 428;
   private static final int[] FLOOR_RGB = {0xf6, 0xe2, 0xb4};
+  // Inside the welcome scene's title board, which covers the randomly placed stars: left, top,
+  // right, bottom.
+  private static final int[] TITLE_BOARD = {460, 250, 1030, 440};
 
   private static final ConcurrentLinkedQueue<String> log = new ConcurrentLinkedQueue<>();
   private static final List<String> requests = new ArrayList<>();
   private static DesktopTestHost host;
   private static int failures;
+  private static byte[] firstWelcome;
 
   private GamePlaysInJvm() {}
 
@@ -90,6 +94,7 @@ public final class GamePlaysInJvm {
     check(drawUntil(seconds(15), SHOW_MORE_GAMES_BUTTON), "the welcome scene's logo has entered");
     check(sent(SPLASH_FINISHED), "the splash told the host it has finished");
     check(!sent(SHOW_BANNER), "the welcome scene shows no banner");
+    firstWelcome = OffscreenSurface.readFrame();
 
     // Only the game thread may drive the game.
     boolean[] fromOtherThread = {true};
@@ -157,7 +162,12 @@ public final class GamePlaysInJvm {
     check(OffscreenSurface.makeCurrent(), "a new off-screen context");
     check(GameLifecycle.create(data.toString(), assetFolders, "en") != null, "a second game");
     check(GameLifecycle.surfaceCreated(WIDTH, HEIGHT), "with its surface");
-    check(drawUntil(seconds(15), SPLASH_FINISHED), "the second game's splash ends");
+    check(drawUntil(seconds(15), SHOW_MORE_GAMES_BUTTON), "the second game's logo has entered");
+    check(sent(SPLASH_FINISHED), "the second game's splash told the host it has finished");
+    // Nothing drawn by the first game's context (its textures, its programs) is used by the
+    // second's: the title board is drawn exactly as before.
+    check(sameTitleBoard(firstWelcome, OffscreenSurface.readFrame()),
+        "the second game draws the welcome scene as the first did");
     check(GameLifecycle.destroy(), "the second game ends");
     check(gameThreads().isEmpty(), "again no thread of the game is left: " + gameThreads());
     check(!logged("Java exception"), "the host threw nothing the game had to catch");
@@ -244,6 +254,18 @@ public final class GamePlaysInJvm {
   private static boolean near(int[] rgb, int[] wanted, int tolerance) {
     for (int i = 0; i < 3; ++i) {
       if (Math.abs(rgb[i] - wanted[i]) > tolerance) return false;
+    }
+    return true;
+  }
+
+  private static boolean sameTitleBoard(byte[] a, byte[] b) {
+    if (a == null || b == null || a.length != WIDTH * HEIGHT * 4 || b.length != a.length) {
+      return false;
+    }
+    for (int y = TITLE_BOARD[1]; y < TITLE_BOARD[3]; ++y) {
+      int from = (y * WIDTH + TITLE_BOARD[0]) * 4;
+      int to = (y * WIDTH + TITLE_BOARD[2]) * 4;
+      if (!Arrays.equals(a, from, to, b, from, to)) return false;
     }
     return true;
   }
