@@ -77,6 +77,9 @@ class Scheduler {
   /// Queues `fn` to run on the game thread at the start of the next update.
   /// Safe from any thread.
   void runOnGameThread(std::function<void()> fn);
+  /// Runs what is queued so far; update() does it first. A host ending its run calls it once
+  /// its loaders have stopped, so that nothing of the run is left for the next one. Game thread.
+  void runGameThreadQueue();
 
  private:
   struct Timer;
@@ -86,7 +89,6 @@ class Scheduler {
   TargetEntry& entryFor(const void* target, bool paused);
   TargetEntry* findEntry(const void* target) const;
   void removeEntryIfEmpty(TargetEntry* entry);
-  void runGameThreadQueue();
   void tickTimer(Timer& timer, double dt);
   void collectGarbage();
   void insertUpdate(std::unique_ptr<UpdateEntry> update);

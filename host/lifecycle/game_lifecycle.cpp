@@ -11,9 +11,14 @@
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/memory_key_value_store.h"
 #include "engine/platform/sqlite_key_value_store.h"
+#include "engine/render/font_atlas_cache.h"
 #include "engine/render/render_setup.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
+#include "engine/scheduler/scheduler.h"
 #include "framework/layout/zr_layer_json_preload.h"
+#include "framework/skeleton/zr_skeleton_data_cache.h"
 #include "framework/utils/zr_utils.h"
 
 namespace {
@@ -137,8 +142,22 @@ void GameLifecycle::end() {
   // The scene leaves and the view closes at the next frame after end().
   director->end();
   director->stepFrame(0.0f);
+  // No thread of the game outlives the run (the next run's first load starts them again), and
+  // what the loaders and the host handed to the game thread is delivered now, while the
+  // application is there, not into the next run.
+  if (ZRLayerJsonPreload* preload = ZRLayerJsonPreload::peekInstance()) preload->stopWorkers();
+  engine::TextureCache::shared().stopWorkers();
+  engine::Scheduler::shared().runGameThreadQueue();
   // Timers and listeners may point into the application: they go before it does.
   director->reset();
+  // The run's pictures, glyphs, skeletons, buffers and programs are objects of the host's GL
+  // context, which goes with the run (a phone's next surface has a context of its own): the
+  // caches let them go, so that a next run in this process makes its own.
+  engine::SpriteFrameCache::shared().removeSpriteFrames();
+  ZRSkeletonDataCache::getInstance()->removeAllSkeletonData();
+  engine::FontAtlasCache::shared().removeAllAtlases();
+  engine::TextureCache::shared().removeAllTextures();
+  engine::Renderer::shared().releaseGL();
   engine::tearDownRendering(director);
   director->setView(nullptr);
   view_ = nullptr;
@@ -147,9 +166,6 @@ void GameLifecycle::end() {
   // A later run in this process starts as a new process would: no click records, random
   // numbers or pending host answers of this one.
   ZRUtils::resetState();
-  // No thread of the game outlives the run; the next run's first load starts them again.
-  if (ZRLayerJsonPreload* preload = ZRLayerJsonPreload::peekInstance()) preload->stopWorkers();
-  engine::TextureCache::shared().stopWorkers();
   engine::AudioEngine::end();
   engine::KeyValueStore::install(nullptr);
   engine::Clock::setCurrent(nullptr);

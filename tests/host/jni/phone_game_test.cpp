@@ -1,17 +1,24 @@
 // The phone's lifecycle on a host's own GL surface, as a phone's view gives it: the game (the
 // player tests' stand-in application) draws into the framebuffer the host has bound, on the
 // real clock, takes touches and keys, pauses and resumes, and a new game after destroy reads
-// the store the first one wrote. A surface without a current context is refused.
+// the store the first one wrote; what a run handed to the game thread is delivered before it
+// ends, and none of its pictures is left for the next one. A surface without a current context
+// is refused.
 #include "host/jni/phone_game.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
+#include "engine/base/background_work.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/render/headless_gl_view.h"
+#include "engine/render/image.h"
+#include "engine/render/texture_cache.h"
 #include "tests/harness/captured_log.h"
 #include "tests/harness/temp_folder.h"
 #include "tests/host/desktop/stand_in_application.h"
@@ -87,6 +94,38 @@ TEST_F(PhoneGameOnAHostSurface, TheGameDrawsIntoTheHostsFramebufferAndKeepsItsSt
   frames(1);
   EXPECT_EQ(engine::KeyValueStore::shared().getIntegerForKey(StandInApplication::kTapCountKey, 0),
             1);
+  EXPECT_TRUE(game().destroy());
+}
+
+TEST_F(PhoneGameOnAHostSurface, ARunsLastLoadIsDeliveredBeforeItEndsAndNoPictureOutlivesIt) {
+  const std::string picture = (folder_ / "loaded_at_the_end.png").string();
+  {
+    const std::vector<uint8_t> red(16 * 16 * 4, 200);
+    engine::Image* image = engine::Image::create();
+    ASSERT_TRUE(image->initWithRawData(red.data(), red.size(), 16, 16,
+                                       engine::PixelFormat::RGBA8888, false));
+    ASSERT_TRUE(image->saveToFile(picture));
+  }
+  makeHostSurface();
+  ASSERT_TRUE(game().create(settings_).has_value());
+  ASSERT_TRUE(game().surfaceCreated(kWidth, kHeight));
+  frames(1);
+  int delivered = 0;
+  engine::TextureCache::shared().addImageAsync(picture,
+                                               [&delivered](engine::Texture2D*) { ++delivered; });
+  // The worker has read the picture and handed it to the game thread; no frame takes it.
+  ASSERT_TRUE(engine::BackgroundWork::waitUntilIdle(std::chrono::seconds(10)));
+  ASSERT_TRUE(game().destroy());
+  EXPECT_EQ(delivered, 1) << "the load the run asked for is answered within the run";
+  EXPECT_EQ(engine::TextureCache::shared().getTextureCount(), 0u)
+      << "the pictures belong to the run's GL context, which goes with it";
+  EXPECT_EQ(engine::TextureCache::shared().getPendingAsyncCount(), 0u);
+
+  // The next run gets nothing of the last one's.
+  ASSERT_TRUE(game().create(settings_).has_value());
+  ASSERT_TRUE(game().surfaceCreated(kWidth, kHeight));
+  frames(2);
+  EXPECT_EQ(delivered, 1);
   EXPECT_TRUE(game().destroy());
 }
 
