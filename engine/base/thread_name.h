@@ -2,9 +2,12 @@
 // threads left behind (/proc/self/task/*/comm) can tell them apart.
 #pragma once
 
+#include <thread>
+
 namespace engine {
 
-/// Names the calling thread; the system keeps the first 15 characters. Any thread.
-void setCurrentThreadName(const char* name);
+/// Names `thread`; the system keeps the first 15 characters. The thread that started it names
+/// it at once, so the name is there before the thread runs. Any thread.
+void setThreadName(std::thread& thread, const char* name);
 
 }  // namespace engine

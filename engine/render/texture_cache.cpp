@@ -136,7 +136,7 @@ void TextureCache::startWorkers() {
   for (unsigned i = 0; i < count; ++i) {
     // Safe to capture this: the cache lives for the process and joins its workers in
     // stopWorkers.
-    workers_.emplace_back([this] { workerLoop(); });
+    setThreadName(workers_.emplace_back([this] { workerLoop(); }), "whelpwise-image");
   }
 }
 
@@ -166,7 +166,6 @@ void TextureCache::stopWorkers() {
 
 // Runs on a worker thread: reads and decodes; the game thread makes the texture.
 void TextureCache::workerLoop() {
-  setCurrentThreadName("whelpwise-image");
   for (;;) {
     Request request;
     {

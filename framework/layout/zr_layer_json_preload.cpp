@@ -68,7 +68,7 @@ void ZRLayerJsonPreload::startWorkers() {
   for (int i = 0; i < kWorkerCount; ++i)
     // Safe to capture this: the preloader lives for the process and joins its workers in
     // stopWorkers.
-    workers_.emplace_back([this] { workerLoop(); });
+    engine::setThreadName(workers_.emplace_back([this] { workerLoop(); }), "whelpwise-load");
 }
 
 void ZRLayerJsonPreload::stopWorkers() {
@@ -143,7 +143,6 @@ void ZRLayerJsonPreload::asyncPreload(std::unique_ptr<PreloadInfo> request) {
 // ---------------------------------------------------------------- workers
 
 void ZRLayerJsonPreload::workerLoop() {
-  engine::setCurrentThreadName("whelpwise-load");
   for (;;) {
     std::unique_ptr<PreloadInfo> request;
     {
