@@ -100,6 +100,8 @@ bool parseShape(std::string_view text, Shape* out) {
     *out = Shape::RoundedRectangle;
   } else if (text == "ellipse" || text == "circle") {
     *out = Shape::Ellipse;
+  } else if (text == "frame") {
+    *out = Shape::Frame;
   } else {
     return false;
   }
@@ -156,7 +158,7 @@ bool readEntry(const std::vector<Word>& words, AssetEntry* entry, std::string* r
       return false;
     }
     if (!parseShape(words[3].text, &image.shape)) {
-      *reason = "shape '" + words[3].text + "' is not rect, roundrect or ellipse";
+      *reason = "shape '" + words[3].text + "' is not rect, roundrect, ellipse or frame";
       return false;
     }
     if (!parseColor(words[4].text, &image.color)) {

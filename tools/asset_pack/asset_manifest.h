@@ -9,7 +9,9 @@
 
 namespace asset_pack {
 
-enum class Shape { Rectangle, RoundedRectangle, Ellipse };
+/// `frame` is a picture frame: a rectangular band a tenth of the shorter side wide round a
+/// transparent middle.
+enum class Shape { Rectangle, RoundedRectangle, Ellipse, Frame };
 
 /// A colour, 0-255 per channel, straight (not premultiplied) alpha.
 struct Rgba {

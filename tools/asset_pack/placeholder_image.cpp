@@ -35,6 +35,11 @@ namespace asset_pack {
 
 namespace {
 
+/// The width of a frame's band, pixels.
+float frameBand(float w, float h) {
+  return std::max(1.0f, std::min(w, h) / 10.0f);
+}
+
 /// Distance from the pixel centre (px, py) to the shape's edge, pixels; negative inside.
 float signedDistance(Shape shape, float w, float h, float px, float py) {
   float cx = w * 0.5f;
@@ -44,6 +49,11 @@ float signedDistance(Shape shape, float w, float h, float px, float py) {
   switch (shape) {
     case Shape::Rectangle:
       return std::max(dx - cx, dy - cy);
+    case Shape::Frame: {
+      // Inside the outer rectangle and outside the inner one.
+      const float band = frameBand(w, h);
+      return std::max(std::max(dx - cx, dy - cy), -std::max(dx - (cx - band), dy - (cy - band)));
+    }
     case Shape::RoundedRectangle: {
       float r = std::max(1.0f, std::min(w, h) * 0.18f);
       float qx = dx - (cx - r);
@@ -114,11 +124,13 @@ Canvas paintPlaceholder(const ImageRecipe& recipe, const std::string& label, Lab
   }
   if (font == nullptr || label.empty()) return canvas;
 
-  // The box the text must fit in: an ellipse's inscribed rectangle is about 70% of it.
+  // The box the text must fit in: an ellipse's inscribed rectangle is about 70% of it; a frame
+  // has its name in the bottom band.
   float boxScale = recipe.shape == Shape::Ellipse ? 0.7f : 0.9f;
+  const float boxHeight = recipe.shape == Shape::Frame ? frameBand(w, h) : h;
   int maxWidth = static_cast<int>(w * boxScale);
-  int maxHeight = static_cast<int>(h * boxScale);
-  int size = std::min(64, static_cast<int>(h * 0.4f));
+  int maxHeight = static_cast<int>(boxHeight * boxScale);
+  int size = std::min(64, static_cast<int>(boxHeight * 0.4f));
   LabelFont::Extent extent;
   for (; size >= kMinLabelPixels; --size) {
     extent = font->measure(label, size);
@@ -127,6 +139,9 @@ Canvas paintPlaceholder(const ImageRecipe& recipe, const std::string& label, Lab
   if (size < kMinLabelPixels) return canvas;
   int x = (recipe.width - extent.width) / 2;
   int top = (recipe.height - (extent.ascent + extent.descent)) / 2;
+  if (recipe.shape == Shape::Frame)
+    top = recipe.height - static_cast<int>(boxHeight) +
+          (static_cast<int>(boxHeight) - (extent.ascent + extent.descent)) / 2;
   font->draw(label, size, x, top + extent.ascent, textColorOn(recipe.color), &canvas);
   return canvas;
 }

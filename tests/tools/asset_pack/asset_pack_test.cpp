@@ -190,6 +190,27 @@ TEST_F(AssetPackTest, WritesPicturesOfTheAskedSizeAndColour) {
   EXPECT_EQ(ball->getPixel(8, 30).a, 128);
 }
 
+TEST_F(AssetPackTest, AFrameIsABandRoundATransparentMiddleWithItsNameAtTheBottom) {
+  writeManifest("m.txt", "image game/img/frame.png 400x300 frame #2060C0 Frame\n");
+  PackReport report;
+  ASSERT_TRUE(buildPack(options_, &report)) << report.errors[0];
+  engine::RefPtr<engine::Image> frame = engine::Image::create();
+  ASSERT_TRUE(
+      engine::testing::readImageFile(frame.get(), (dir_ / "out/game/img/frame.png").string()));
+  // The band is 30 pixels wide (a tenth of 300): fill colour inside its rims, nothing within.
+  EXPECT_EQ(frame->getPixel(15, 150), (engine::Color4B{32, 96, 192, 255}));
+  EXPECT_EQ(frame->getPixel(200, 15), (engine::Color4B{32, 96, 192, 255}));
+  EXPECT_EQ(frame->getPixel(200, 150).a, 0);
+  EXPECT_EQ(frame->getPixel(40, 150).a, 0);
+  // The name is in the bottom band, not in the middle.
+  bool hasText = false;
+  for (int x = 100; x < 300 && !hasText; ++x) {
+    engine::Color4B p = frame->getPixel(x, 285);
+    hasText = p.r > 200 && p.g > 200 && p.b > 200;
+  }
+  EXPECT_TRUE(hasText);
+}
+
 TEST_F(AssetPackTest, WritesMp3AsAnEncoderDoesAndWaveForWav) {
   writeManifest("m.txt",
                 "sound sound/button.mp3 0.25 440\nmusic sound/BGM_hall.mp3 2 294\n"
