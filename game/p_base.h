@@ -319,6 +319,9 @@ class PBase : public ZRLayer {
   P122_Prepare* getPrepareLayer() const;
   /// The popup menu while it exists (a level may remove it), else null.
   GVPopupMenu* getPopupMenu() const;
+  /// Takes the popup menu out of the scene, for a level with buttons of its own instead; from
+  /// then on no menu call of the level base reaches it, even while something still holds it.
+  void removePopupMenu();
   /// The photo layer while it exists, else null.
   GVSnapshotLayer* getSnapshotLayer() const;
   engine::LayerColor* getBannerBacking() const { return bannerBacking_.get(); }

@@ -73,6 +73,12 @@ void PBase::initPopupMenu() {
   addBannerShiftNode(overlayLayer_.get());
 }
 
+void PBase::removePopupMenu() {
+  engine::RefPtr<GVPopupMenu> menu(popupMenu_.get());
+  popupMenu_ = nullptr;
+  if (menu != nullptr) menu->removeFromParentAndCleanup(true);
+}
+
 void PBase::onPopupMenuClick(engine::Node* node, ZRTouchEvent* event) {
   if (node == nullptr) return;
   const BuildSettings& settings = BuildSettings::shared();
