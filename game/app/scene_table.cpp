@@ -8,6 +8,7 @@
 #include "game/main_scene.h"
 #include "game/welecome.h"
 // The care levels, one folder each under game/levels/ (README: "Adding a level").
+#include "game/levels/cosplay/p008_cosplay.h"
 #include "game/levels/examine/p002_examine.h"
 #include "game/levels/look_after/p001_look_after.h"
 #include "game/levels/pre_bearing/p005_pre_bearing.h"
@@ -93,8 +94,8 @@ const std::vector<SceneRow>& rows() {
       {
           .number = kGameCosplay,
           .name = "Cosplay",
-          .createScene = nullptr,
-          .asyncLoadSceneResource = nullptr,
+          .createScene = &P008_Cosplay::createScene,
+          .asyncLoadSceneResource = &P008_Cosplay::asyncLoadSceneResource,
           .soundGroups = {"P008"},
           .musicKey = "BGM:BGM_3",
       },
