@@ -150,16 +150,22 @@ TEST_F(Cosplay, ATappedItemFliesOntoTheDogOfItsTabAndIsStoredAtOnce) {
 
 TEST_F(Cosplay, ASecondTapWhileAnItemFliesIsRefused) {
   ASSERT_NE(start(), nullptr);
-  tap(centre(level()->getItemClick(1)));
-  step();
-  // Another item, and the same one again, while the first is on its way.
-  tap(centre(level()->getItemClick(4)));
-  tap(centre(level()->getItemClick(1)));
-  stepSeconds(1.5);
-  EXPECT_EQ(storedOutfit(false), "1,0,0");
-  EXPECT_EQ(level()->getDog()->getCurrentId(0), 1);
-  // The dog jumped for joy once: one happy animation.
-  EXPECT_TRUE(level()->isPlayEnabled());
+  // Another item, and the same one again, in the very frame the first was chosen (before any
+  // action of its flight has run), and again while it is on its way.
+  for (int frames : {0, 3}) {
+    SCOPED_TRACE(frames);
+    tap(centre(level()->getItemClick(1)));
+    stepFrames(frames);
+    tap(centre(level()->getItemClick(4)));
+    tap(centre(level()->getItemClick(1)));
+    stepSeconds(1.5);
+    EXPECT_EQ(storedOutfit(false), "1,0,0");
+    EXPECT_EQ(level()->getDog()->getCurrentId(0), 1);
+    EXPECT_TRUE(level()->isPlayEnabled());
+    // Taken off again for the next round.
+    tapItem(1);
+    ASSERT_EQ(storedOutfit(false), "0,0,0");
+  }
 }
 
 TEST_F(Cosplay, ADragOntoTheRightModelPutsTheItemOnAndOntoTheWrongOneSlidesBack) {
