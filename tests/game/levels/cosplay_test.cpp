@@ -156,6 +156,10 @@ TEST_F(Cosplay, ASecondTapWhileAnItemFliesIsRefused) {
     SCOPED_TRACE(frames);
     tap(centre(level()->getItemClick(1)));
     stepFrames(frames);
+    // A second finger on another item finds the panel busy: the flying picture stays item 1's.
+    touchBegan(1, centre(level()->getItemClick(4)));
+    EXPECT_EQ(level()->getDragSprite()->getTag(), 1);
+    touchEnded(1, centre(level()->getItemClick(4)));
     tap(centre(level()->getItemClick(4)));
     tap(centre(level()->getItemClick(1)));
     stepSeconds(1.5);
