@@ -1,8 +1,9 @@
 // The dress-up level's figures on the placeholder pack: a frame at its two busiest moments,
 // dressing (items put on both dogs one after another, each with its flight, sparkles and happy
 // jump) and the camera layer showing the photograph over its four thumbnails, headless (the game
-// thread's work up to the queued draw commands) and drawn with EGL; its background preload (the
-// layout, the grown dog and the puppy) on cold caches; and building it once that preload is done.
+// thread's work up to the queued draw commands; the dressing only) and drawn with EGL; its
+// background preload (the layout, the grown dog and the puppy) on cold caches; and building it once
+// that preload is done.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_game_setup.h"
@@ -82,8 +83,9 @@ void busyFrames(benchmark::State& state) {
 void BM_CosplayBusiestFrameHeadless(benchmark::State& state) {
   whelpwise::bench::busiestFramesHeadless(state, &busyFrames);
 }
+// The camera's moment needs a capture, which needs GL: headless, only the dressing.
 BENCHMARK(BM_CosplayBusiestFrameHeadless)
-    ->DenseRange(kDressing, kCamera)
+    ->Arg(kDressing)
     ->Iterations(kFramesPerRun)
     ->Unit(benchmark::kMillisecond);
 const bool kHeadlessFigure = whelpwise::bench::describeFigure(
