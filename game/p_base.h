@@ -183,6 +183,21 @@ class PBase : public ZRLayer {
   /// Makes a framework node a tool: no press effect, relative moves, not swallowing, the
   /// three tool reactions as its callbacks; then saveToolStatus.
   void addListener(engine::Node* tool);
+  /// Makes a framework node a tool of `owner` (a level, or a dialog with a tool protocol of its
+  /// own): no press effect, relative moves, not swallowing, `began`, `willMoveTo` and `ended` as
+  /// its callbacks (the owner held weakly: a tool may outlive it in a pending action); then
+  /// saveToolStatus. False (logged) for a node without touch behaviour.
+  template <class Owner>
+  static bool makeTool(engine::Node* tool, Owner* owner,
+                       bool (Owner::*began)(engine::Node*, ZRTouchEvent*),
+                       bool (Owner::*willMoveTo)(engine::Node*, ZRTouchEvent*),
+                       void (Owner::*ended)(engine::Node*, ZRTouchEvent*)) {
+    ZRBase* base = prepareTool(tool);
+    if (base == nullptr) return false;
+    base->bindTouchCallbacks(owner, began, willMoveTo, ended);
+    saveToolStatus(tool);
+    return true;
+  }
   /// Saves position, scale, z-order and rotation in the node's ZRBase (nothing without one).
   static void saveToolStatus(engine::Node* node);
   /// Moves the tool back to its saved state in `duration` seconds (stopping its actions when
@@ -376,6 +391,8 @@ class PBase : public ZRLayer {
   void calmPromptedTool();
   /// Hearts a level won and the hub never turned into medals: they become medals now.
   static void creditPendingHearts();
+  /// The touch settings every tool shares; the node's ZRBase, or null (logged).
+  static ZRBase* prepareTool(engine::Node* tool);
   /// The scene layout, or the layer itself while it has none: where targets and particles go.
   engine::Node* layoutOrSelf();
   /// Stops the heal guide arrow when `touch` is the one that started it; whether it was.

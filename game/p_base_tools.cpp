@@ -38,18 +38,20 @@ void PBase::registToolSpriteTouchEvent(std::initializer_list<engine::Node*> tool
 }
 
 void PBase::addListener(engine::Node* tool) {
+  makeTool(tool, this, &PBase::onTouchToolBegin, &PBase::onTouchToolMoveing,
+           &PBase::onTouchToolEnd);
+}
+
+ZRBase* PBase::prepareTool(engine::Node* tool) {
   ZRBase* base = ZRBase::convertToZRBase(tool);
   if (base == nullptr) {
     engine::logWarning("%s: %s", "addListener", "a tool without touch behaviour is ignored");
-    return;
+    return nullptr;
   }
   base->noClickMoveEffect();
   base->setRelativeMove(true);
   base->setTouchSwallowsTouches(false);
-  // The callbacks reach the level weakly: a tool may outlive it in a pending action.
-  base->bindTouchCallbacks(this, &PBase::onTouchToolBegin, &PBase::onTouchToolMoveing,
-                           &PBase::onTouchToolEnd);
-  saveToolStatus(tool);
+  return base;
 }
 
 void PBase::saveToolStatus(engine::Node* node) {
