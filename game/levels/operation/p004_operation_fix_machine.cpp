@@ -217,7 +217,7 @@ bool P004_Operation_FixMachine::onTouchToolBegin(engine::Node* node, ZRTouchEven
 }
 
 bool P004_Operation_FixMachine::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event) {
-  if (node == nullptr) return true;
+  if (node == nullptr || isScrewdriverGone(node)) return true;
   node->stopAllActions();
   if (node == screwdriver_.get()) {
     dealWithScrew();
@@ -229,7 +229,8 @@ bool P004_Operation_FixMachine::onTouchToolMoveing(engine::Node* node, ZRTouchEv
 }
 
 void P004_Operation_FixMachine::onTouchToolEnd(engine::Node* node, ZRTouchEvent* event) {
-  if (node == nullptr) return;
+  // The finger still on the screwdriver when the cover comes off must not keep it from going.
+  if (node == nullptr || isScrewdriverGone(node)) return;
   node->stopAllActions();
   if (node == screwdriver_.get()) {
     scheduleOnce([this](float dt) { shakeScrew(dt); }, kScrewShakeDelay, kShakeScrewKey);
@@ -238,6 +239,11 @@ void P004_Operation_FixMachine::onTouchToolEnd(engine::Node* node, ZRTouchEvent*
   }
   for (const engine::RefPtr<ZRSprite>& piece : gearPieces_)
     if (piece.get() == node) restoreToolStatus(node, kPieceRestoreSeconds, true);
+}
+
+bool P004_Operation_FixMachine::isScrewdriverGone(engine::Node* node) const {
+  return node == screwdriver_.get() && !bolts_.empty() &&
+         boltsRemoved_ == static_cast<int>(bolts_.size());
 }
 
 void P004_Operation_FixMachine::dealWithScrew() {

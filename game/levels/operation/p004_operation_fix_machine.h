@@ -199,6 +199,8 @@ class P004_Operation_FixMachine : public P004_Operation_FixBase {
   void unscrewBolt(ZRSprite* bolt);
   void onBoltAway(ZRSprite* bolt);
   void openCover();
+  /// Whether `node` is the screwdriver and the cover is off (it is going, or gone).
+  bool isScrewdriverGone(engine::Node* node) const;
   /// How far the wire reaches from its fixed end to the handle at `handlePosition` (the wire's
   /// parent space).
   static float stretchFromHandle(ZRSprite* wire, int direction, const engine::Vec2& handlePosition);

@@ -72,6 +72,14 @@ class OperationTest : public LevelTest {
     return nullptr;
   }
   bool played(const std::string& file) { return timesPlayed(file) > 0; }
+  /// Whether the running scene holds the level.
+  bool isLevelRunning() const {
+    engine::Scene* running = director()->getRunningScene();
+    if (running == nullptr || level_ == nullptr) return false;
+    for (const engine::RefPtr<engine::Node>& child : running->getChildren())
+      if (child.get() == level_.get()) return true;
+    return false;
+  }
   /// The dialog the level opened on the running scene (tag 1000), of the kind asked for.
   template <class Dialog>
   Dialog* dialog() const {
@@ -250,7 +258,7 @@ class OperationTest : public LevelTest {
   void unscrewAll() {
     P004_Operation_FixMachine* fix = repairDialog();
     ZRSprite* screwdriver = fix->getScrewdriver();
-    press(screwdriver);
+    pressAt(middle(screwdriver));
     stepSeconds(0.2);
     for (const engine::RefPtr<ZRSprite>& bolt : fix->getBolts()) {
       moveOnto(screwdriver, bolt.get(), {});
