@@ -156,6 +156,7 @@ void P004_Operation::initSceneJson(const std::string& file) {
   // 4. The finger hint of the pushes and the disinfectant's spray.
   finger_ = ZRSprite::create(kFingerFile);
   if (finger_ != nullptr) {
+    finger_->setName("finger");
     finger_->setOpacity(0);
     sceneJson_->addChild(finger_.get(), kZOrderFinger);
   } else {
@@ -163,6 +164,7 @@ void P004_Operation::initSceneJson(const std::string& file) {
   }
   sprayParticle_ = engine::ParticleSystemQuad::create(kSprayParticleFile);
   if (sprayParticle_ != nullptr) {
+    sprayParticle_->setName("spray");
     sprayParticle_->stopSystem();
     sprayParticle_->setVisible(false);
     sceneJson_->addChild(sprayParticle_.get(), kZOrderSprayParticle);
@@ -223,6 +225,7 @@ void P004_Operation::initSkeletonAnimation() {
   syringe_ = initProp(propSkeletonPath(kPropBloodletting, ".json"),
                       propSkeletonPath(kPropBloodletting, ".atlas"), "", kZOrderSyringe);
   if (syringe_ != nullptr) {
+    syringe_->setName(kPropBloodletting);
     syringe_->setVisible(false);
     syringe_->setPosition(inLayout(dog->getBoneWorldPosition(kBoneBloodLetting)));
     syringe_->noClickMoveEffect();
@@ -233,7 +236,10 @@ void P004_Operation::initSkeletonAnimation() {
   }
   sprayer_ = initProp(propSkeletonPath(kPropDynalysor, ".json"),
                       propSkeletonPath(kPropDynalysor, ".atlas"), "", 0);
-  if (sprayer_ != nullptr) sprayer_->setVisible(false);
+  if (sprayer_ != nullptr) {
+    sprayer_->setName(kPropDynalysor);
+    sprayer_->setVisible(false);
+  }
   equipment_ = initProp(propSkeletonPath(kPropEquipment, ".json"),
                         propSkeletonPath(kPropEquipment, ".atlas"), kNodeMachine, 0);
   if (equipment_ != nullptr) equipment_->playAnimation(kAniDisplayBroken, true, 0);
@@ -249,6 +255,7 @@ void P004_Operation::initSkeletonAnimation() {
   }
   injector_ = initProp(InjectorJson, InjectorAtlas, "", kZOrderInjector);
   if (injector_ != nullptr) {
+    injector_->setName(kPropInjector);
     injector_->setVisible(false);
     injector_->noClickMoveEffect();
     injector_->setCompleteListener([self](engine::skeleton::TrackEntry* entry, int) {
@@ -283,19 +290,22 @@ ZRSkeletonAnimation* P004_Operation::initProp(const std::string& skeletonFile,
 }
 
 void P004_Operation::initAnchors() {
-  // Invisible sprites on the syringe's and the transfusion's bones: the tools are tested against
-  // them and the syringe follows the first while it draws blood.
+  // Invisible sprites on the syringe's, the transfusion's and the injection's bones: the tools
+  // are tested against them, the syringe follows the first while it draws blood, and scripts
+  // find the places by their names ("anchor_" + the bone).
   struct AnchorPlace {
     engine::RefPtr<ZRSprite>* anchor;
     const char* bone;
   };
   const AnchorPlace places[] = {{&bloodAnchor_, kBoneBloodLetting},
-                                {&transfusionAnchor_, kBoneTransfusion}};
+                                {&transfusionAnchor_, kBoneTransfusion},
+                                {&injectionAnchor_, kBoneInjection}};
   for (const AnchorPlace& place : places) {
     ZRSprite* anchor = ZRSprite::create(kAnchorFile);
     if (anchor == nullptr) anchor = ZRSprite::create();
     if (anchor == nullptr) continue;
     anchor->setOpacity(0);
+    anchor->setName(std::string("anchor_") + place.bone);
     sceneJson_->addChild(anchor);
     if (!dog_->bindNodeToBone(anchor, place.bone)) {
       engine::logError("%s: %s \"%s\"", "P004_Operation", "the dog has no bone", place.bone);
@@ -317,6 +327,7 @@ void P004_Operation::bindNodeToSkeleton() {
       engine::logError("%s: %s %s", "P004_Operation", "no bug particle", kBugParticleFile);
       break;
     }
+    bug->setName("bugSpot" + std::to_string(bugs_.size() + 1));
     sceneJson_->addChild(bug, kZOrderBugs);
     if (!dog_->bindNodeToBone(bug, bone)) {
       engine::logError("%s: %s \"%s\"", "P004_Operation", "the dog has no bone", bone.c_str());
@@ -336,6 +347,8 @@ void P004_Operation::bindNodeToSkeleton() {
     }
     dirt->setTag(n);
     wet->setTag(n);
+    dirt->setName("dirt" + std::to_string(n + 1));
+    wet->setName("wet" + std::to_string(n + 1));
     wet->setOpacity(0);
     sceneJson_->addChild(wet, kZOrderPatches);
     sceneJson_->addChild(dirt, kZOrderPatches);
@@ -355,6 +368,7 @@ void P004_Operation::initSprayArea() {
   // Where the spray reaches her: a box over the dog.
   sprayArea_ = ZRLayer::create();
   if (sprayArea_ == nullptr) return;
+  sprayArea_->setName("sprayArea");
   sprayArea_->setContentSize(kSprayAreaSize);
   sprayArea_->setIgnoreAnchorPointForPosition(false);
   sprayArea_->setAnchorPoint({0.5f, 0.0f});
@@ -375,7 +389,7 @@ void P004_Operation::initMedicalRecord() {
   if (dirt_.empty() || tools_[kTagTowel] == nullptr) dropRecord(kRecordSponge);
   if (sprayer_ == nullptr || bugs_.empty() || sprayArea_ == nullptr)
     dropRecord(kRecordDisinfectant);
-  if (injector_ == nullptr) dropRecord(kRecordIngector);
+  if (injector_ == nullptr || injectionAnchor_ == nullptr) dropRecord(kRecordIngector);
   if (panel_ == nullptr) dropRecord(kRecordScrewdriver);
 }
 

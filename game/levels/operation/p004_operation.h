@@ -116,6 +116,8 @@ class P004_Operation : public PBase {
   static constexpr const char* kPropDynalysor = "Dynalysor";
   static constexpr const char* kPropEquipment = "Equipment";
   static constexpr const char* kPropTransfusion = "Transfusion";
+  /// The injector's node name (its files are InjectorJson and InjectorAtlas).
+  static constexpr const char* kPropInjector = "Injection";
   /// The syringe: drawing blood (track 1), pushing it out (track 2, by the player's drag),
   /// emptying (track 3).
   static constexpr const char* kAniLetting = "aniLetting2";
@@ -270,9 +272,10 @@ class P004_Operation : public PBase {
   ZRSprite* getFingerHint() const { return finger_.get(); }
   ZRLayer* getSprayArea() const { return sprayArea_.get(); }
   engine::ParticleSystemQuad* getSprayParticle() const { return sprayParticle_.get(); }
-  /// The invisible anchors on "bug06" and "Fur06".
+  /// The invisible anchors on "bug06", "Fur06" and "Fur08".
   ZRSprite* getBloodAnchor() const { return bloodAnchor_.get(); }
   ZRSprite* getTransfusionAnchor() const { return transfusionAnchor_.get(); }
+  ZRSprite* getInjectionAnchor() const { return injectionAnchor_.get(); }
   const std::vector<engine::RefPtr<engine::ParticleSystemQuad>>& getBugs() const { return bugs_; }
   const std::vector<engine::RefPtr<ZRSprite>>& getDirtPatches() const { return dirt_; }
   const std::vector<engine::RefPtr<ZRSprite>>& getWetPatches() const { return wet_; }
@@ -369,6 +372,7 @@ class P004_Operation : public PBase {
   engine::RefPtr<engine::ParticleSystemQuad> sprayParticle_;
   engine::RefPtr<ZRSprite> bloodAnchor_;
   engine::RefPtr<ZRSprite> transfusionAnchor_;
+  engine::RefPtr<ZRSprite> injectionAnchor_;
   std::vector<engine::RefPtr<engine::ParticleSystemQuad>> bugs_;
   std::vector<engine::RefPtr<ZRSprite>> dirt_;
   std::vector<engine::RefPtr<ZRSprite>> wet_;

@@ -335,9 +335,9 @@ void P004_Operation::finishDisinfecting(ZRSprite* tool) {
 }
 
 bool P004_Operation::moveInjector(ZRSprite* tool) {
-  if (dog_ == nullptr || injector_ == nullptr) return true;
+  if (dog_ == nullptr || injector_ == nullptr || injectionAnchor_ == nullptr) return true;
   if (busy_[kTagIngector] || isRecordDone(kRecordIngector) ||
-      !isOneCollideWithOne(dog_->getBoneWorldPosition(kBoneInjection), tool, false, 0.0f, 0.0f))
+      !isOneCollideWithOne(getWorldPosition(injectionAnchor_.get()), tool, false, 0.0f, 0.0f))
     return true;
   setBusy(busy_, kTagIngector, true);
   stopHealSpriteGuide();
