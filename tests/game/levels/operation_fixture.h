@@ -5,10 +5,15 @@
 // treatments done.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/game_data_manager.h"
+#include "components/gv_popup_menu.h"
 #include "engine/platform/director.h"
+#include "engine/platform/file_utils.h"
 #include "engine/render/particle_system_quad.h"
 #include "engine/scene/scene.h"
 #include "game/levels/operation/p004_operation.h"
@@ -72,6 +77,28 @@ class OperationTest : public LevelTest {
     return nullptr;
   }
   bool played(const std::string& file) { return timesPlayed(file) > 0; }
+  /// Taps a button of the level's popup menu, opening the menu first.
+  void tapMenu(int tag) {
+    GVPopupMenu* menu = level_->getPopupMenu();
+    tap(world(menu->getButtonByTag(menu->getMainButtonTag())));
+    stepSeconds(0.4);
+    tap(world(menu->getButtonByTag(tag)));
+    step();
+  }
+  /// Puts `text` in place of the pack's `file` (the test's own folder is searched first).
+  void shadowAsset(const std::string& file, const std::string& text) {
+    const std::filesystem::path path = root() / file;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+    engine::FileUtils::shared().purgeCachedEntries();
+  }
+  /// A text asset of the pack as it is kept in the sources.
+  static std::string packText(const std::string& file) {
+    std::ifstream in(std::string(WHELPWISE_ASSETS_DIR) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
   /// Whether the running scene holds the level.
   bool isLevelRunning() const {
     engine::Scene* running = director()->getRunningScene();
@@ -310,14 +337,14 @@ class OperationTest : public LevelTest {
     choosePanel(n);
   }
 
-  /// Every treatment in the order of the toolbar, then the finish.
+  /// Every treatment the level has, in the order of the toolbar, then the finish.
   void operateAll() {
-    checkBlood();
-    transfuse();
-    washAndDry();
-    disinfect();
-    inject();
-    repairAndChoosePanel(3);
+    if (level_->hasRecord(O::kRecordBloodLetting)) checkBlood();
+    if (level_->hasRecord(O::kRecordTransfusion)) transfuse();
+    if (level_->hasRecord(O::kRecordSponge)) washAndDry();
+    if (level_->hasRecord(O::kRecordDisinfectant)) disinfect();
+    if (level_->hasRecord(O::kRecordIngector)) inject();
+    if (level_->hasRecord(O::kRecordScrewdriver)) repairAndChoosePanel(3);
     stepSeconds(2.0);
   }
 
