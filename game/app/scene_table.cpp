@@ -11,6 +11,7 @@
 #include "game/levels/cosplay/p008_cosplay.h"
 #include "game/levels/examine/p002_examine.h"
 #include "game/levels/look_after/p001_look_after.h"
+#include "game/levels/operation/p004_operation.h"
 #include "game/levels/pre_bearing/p005_pre_bearing.h"
 
 namespace {
@@ -53,8 +54,8 @@ const std::vector<SceneRow>& rows() {
       {
           .number = kGameOperation,
           .name = "Operation",
-          .createScene = nullptr,
-          .asyncLoadSceneResource = nullptr,
+          .createScene = &P004_Operation::createScene,
+          .asyncLoadSceneResource = &P004_Operation::asyncLoadSceneResource,
           .soundGroups = {"P004"},
           .musicKey = "BGM:BGM_3",
           .hearts = 2,

@@ -10,7 +10,6 @@
 #include "app/common.h"
 #include "app/game_data_manager.h"
 #include "app/loading.h"
-#include "app/p_loader.h"
 #include "app/p_utils.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
@@ -23,11 +22,6 @@
 #include "framework/utils/zr_utils.h"
 
 namespace {
-
-// The operation level is the registry's number 3: the hub's level choice opens it once the dog
-// has been examined and her room furnished.
-const PLoader kOperationLoader(kGameOperation, P004_Operation::createScene,
-                               P004_Operation::asyncLoadSceneResource);
 
 constexpr const char* kDogIdleKey = "P004_Operation::playDogAnimation";
 

@@ -16,6 +16,7 @@
 #include "engine/scene/layer_color.h"
 #include "engine/scene/scene.h"
 #include "framework/utils/zr_utils.h"
+#include "framework/utils/zr_utils_particles.h"
 #include "game/p_base.h"
 
 namespace {
