@@ -198,6 +198,27 @@ class PBase : public ZRLayer {
     saveToolStatus(tool);
     return true;
   }
+  /// Moves a tool back to its saved position, scale and rotation in `duration` seconds (stopping
+  /// its actions when asked), and calls `owner`'s `restored`(tool) once that time has passed:
+  /// timed on the owner (a level, or a dialog with a tool protocol of its own), so that stopping
+  /// the tool's actions cannot lose the call. False (nothing done) without a ZRBase.
+  template <class Owner>
+  static bool returnTool(Owner* owner, engine::Node* tool, float duration, bool stopActions,
+                         void (Owner::*restored)(engine::Node*)) {
+    ZRBase* base = ZRBase::convertToZRBase(tool);
+    if (base == nullptr) return false;
+    if (stopActions) tool->stopAllActions();
+    base->restoreSavedPosition(duration);
+    base->restoreSavedScale(duration);
+    base->restoreSavedRotation(duration);
+    engine::RefPtr<engine::Node> held(tool);
+    // Safe to capture the owner: scheduled on it, which unschedules it when it goes.
+    owner->scheduleOnce([owner, held, restored](float) { (owner->*restored)(held.get()); },
+                        duration > 0.0f ? duration : 0.0f, toolRestoredKey(tool));
+    return true;
+  }
+  /// The scheduler key of the pending restore call of one tool.
+  static std::string toolRestoredKey(const engine::Node* tool);
   /// Saves position, scale, z-order and rotation in the node's ZRBase (nothing without one).
   static void saveToolStatus(engine::Node* node);
   /// Moves the tool back to its saved state in `duration` seconds (stopping its actions when

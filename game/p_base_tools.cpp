@@ -21,11 +21,6 @@ namespace {
 constexpr const char* kGameFinishKey = "PBase::gameFinish";
 constexpr const char* kToolRestoredKeyPrefix = "PBase::toolRestored:";
 
-/// The scheduler key of the pending restore notification of one tool.
-std::string toolRestoredKey(const engine::Node* tool) {
-  return kToolRestoredKeyPrefix + std::to_string(reinterpret_cast<uintptr_t>(tool));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- tools
@@ -63,21 +58,17 @@ void PBase::saveToolStatus(engine::Node* node) {
   base->saveCurrentRotation();
 }
 
+std::string PBase::toolRestoredKey(const engine::Node* tool) {
+  return kToolRestoredKeyPrefix + std::to_string(reinterpret_cast<uintptr_t>(tool));
+}
+
 void PBase::restoreToolStatus(engine::Node* node, float duration, bool stopActions) {
-  ZRBase* base = ZRBase::convertToZRBase(node);
-  if (base == nullptr) return;
+  if (ZRBase::convertToZRBase(node) == nullptr) return;
   setEnabled(false, true);
   if (GVPopupMenu* menu = popupMenu_.get()) menu->setEnabled(true, true);
-  if (stopActions) node->stopAllActions();
-  base->restoreSavedPosition(duration);
-  base->restoreSavedScale(duration);
-  base->restoreSavedRotation(duration);
   // Timed on the level rather than on the tool, so that a level stopping the tool's actions
   // cannot lose the notification (and leave the level's touches off).
-  engine::RefPtr<engine::Node> tool(node);
-  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
-  scheduleOnce([this, tool](float) { onNotifyOverToolRestored(tool.get()); },
-               std::max(0.0f, duration), toolRestoredKey(node));
+  returnTool(this, node, duration, stopActions, &PBase::onNotifyOverToolRestored);
 }
 
 void PBase::onNotifyOverToolRestored(engine::Node* node) {

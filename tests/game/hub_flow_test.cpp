@@ -106,26 +106,9 @@ StoredProgress readStore(const fs::path& dataDir) {
   return progress;
 }
 
-class HubFlow : public ::testing::Test {
+class HubFlow : public game_testing::PlayerRunTest {
  protected:
-  void SetUp() override {
-    if (!engine::HeadlessGLView::isAvailable())
-      GTEST_SKIP() << engine::HeadlessGLView::unavailableReason();
-    // The scene table is registered by the player's launch, as in a new process.
-    whelpwise_testing::resetProcessState();
-    dir_ = whelpwise_testing::processTempFolder(
-        "hub_flow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  // A failed run keeps its screenshots and store for a look.
-  void TearDown() override {
-    if (HasFailure()) {
-      std::printf("hub flow: screenshots kept in %s\n", dir_.c_str());
-    } else {
-      fs::remove_all(dir_);
-    }
-  }
+  HubFlow() : PlayerRunTest("hub_flow") {}
 
   static std::string script(const char* name) {
     return std::string(WHELPWISE_TEST_DATA_DIR) + "scripts/" + name;
@@ -137,8 +120,6 @@ class HubFlow : public ::testing::Test {
     std::ofstream(path) << text;
     return path.string();
   }
-
-  fs::path dir_;
 };
 
 const engine::Color4B kCard{0xFF, 0xF3, 0xD6, 255};

@@ -13,6 +13,7 @@
 #include "app/p_utils.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/events/notification_center.h"
 #include "engine/render/particle_system_quad.h"
 #include "engine/scene/scene.h"
@@ -87,12 +88,12 @@ bool P004_Operation::init() {
   if (sceneJson_ == nullptr) {
     engine::logError("%s: %s %s", "P004_Operation", "cannot be played without its layout",
                      P004JsonPath);
-    isUnplayable_ = true;
+    setUnplayable();
     return true;
   }
   initSkeletonAnimation();
   if (dog_ == nullptr) {
-    isUnplayable_ = true;
+    setUnplayable();
     return true;
   }
   initMedicalRecord();
@@ -197,22 +198,15 @@ void P004_Operation::initSkeletonAnimation() {
   dog->setClickAble(true);
   // A tap only plays an animation: it must not keep the touch from the level's guide arrow.
   dog->setTouchSwallowsTouches(false);
-  engine::WeakRef<P004_Operation> self(this);
-  dog->setOnClick([self](engine::Node*, ZRTouchEvent*) {
-    P004_Operation* level = self.get();
-    if (level == nullptr || level->dog_ == nullptr) return;
-    ZRSkeletonAnimation* tapped = level->dog_.get();
-    if (tapped->isSkeletonAniCompleted(kTrackIdleSpecial) &&
-        tapped->isSkeletonAniCompleted(kTrackTapped))
-      tapped->playAnimation(kAniTapped, false, kTrackTapped);
-  });
+  dog->setOnClick(engine::weakly(this, &P004_Operation::onDogTapped));
   dog->setEventListener([](engine::skeleton::TrackEntry*, const engine::skeleton::Event& event) {
     if (event.getName() == kEventBark) Common::sound.play(kSoundBark);
   });
-  dog->setCompleteListener([self](engine::skeleton::TrackEntry*, int) {
-    if (P004_Operation* level = self.get(); level != nullptr && level->dog_ != nullptr)
-      level->dog_->playAnimation(kAniIdle, true, 0);
-  });
+  // Whatever she has finished, she idles again.
+  dog->setCompleteListener(
+      engine::weakly(this, [](P004_Operation* level, engine::skeleton::TrackEntry*, int) {
+        if (level->dog_ != nullptr) level->dog_->playAnimation(kAniIdle, true, 0);
+      }));
 
   // The props: the syringe and the sprayer wait hidden in the layout root, the equipment display
   // and the transfusion set take the places the layout keeps for them, the injector waits hidden.
@@ -223,10 +217,7 @@ void P004_Operation::initSkeletonAnimation() {
     syringe_->setVisible(false);
     syringe_->setPosition(inLayout(dog->getBoneWorldPosition(kBoneBloodLetting)));
     syringe_->noClickMoveEffect();
-    syringe_->setCompleteListener([self](engine::skeleton::TrackEntry* entry, int) {
-      P004_Operation* level = self.get();
-      if (level != nullptr && entry != nullptr) level->onSyringeComplete(entry->getTrackIndex());
-    });
+    syringe_->setCompleteListener(engine::weakly(this, &P004_Operation::onSyringeComplete));
   }
   sprayer_ = initProp(propSkeletonPath(kPropDynalysor, ".json"),
                       propSkeletonPath(kPropDynalysor, ".atlas"), "", 0);
@@ -241,21 +232,17 @@ void P004_Operation::initSkeletonAnimation() {
                              propSkeletonPath(kPropTransfusion, ".atlas"), kNodeTrans, 0);
   if (transfusionSet_ != nullptr) {
     transfusionSet_->setVisible(false);
-    transfusionSet_->setCompleteListener([self](engine::skeleton::TrackEntry* entry, int) {
-      P004_Operation* level = self.get();
-      if (level != nullptr && entry != nullptr && entry->getTrackIndex() == 0)
-        level->onTansFusionAniCompleted();
-    });
+    transfusionSet_->setCompleteListener(
+        engine::weakly(this, [](P004_Operation* level, engine::skeleton::TrackEntry* entry, int) {
+          if (entry != nullptr && entry->getTrackIndex() == 0) level->onTansFusionAniCompleted();
+        }));
   }
   injector_ = initProp(InjectorJson, InjectorAtlas, "", kZOrderInjector);
   if (injector_ != nullptr) {
     injector_->setName(kPropInjector);
     injector_->setVisible(false);
     injector_->noClickMoveEffect();
-    injector_->setCompleteListener([self](engine::skeleton::TrackEntry* entry, int) {
-      P004_Operation* level = self.get();
-      if (level != nullptr && entry != nullptr) level->onInjectorComplete(entry->getTrackIndex());
-    });
+    injector_->setCompleteListener(engine::weakly(this, &P004_Operation::onInjectorComplete));
   }
 
   initAnchors();
@@ -410,20 +397,11 @@ void P004_Operation::dropRecord(const std::string& name) {
 void P004_Operation::addObservers() {
   if (hasObservers_) return;
   hasObservers_ = true;
-  engine::WeakRef<P004_Operation> self(this);
   engine::NotificationCenter& centre = engine::NotificationCenter::shared();
-  centre.addObserver(
-      this,
-      [self](engine::Ref* object) {
-        if (P004_Operation* level = self.get()) level->callBackChoosePanel(object);
-      },
-      kNotifyChoosePanel);
-  centre.addObserver(
-      this,
-      [self](engine::Ref* object) {
-        if (P004_Operation* level = self.get()) level->callBackCloseBloodCheck(object);
-      },
-      kNotifyBloodCheckOver);
+  centre.addObserver(this, engine::weakly(this, &P004_Operation::callBackChoosePanel),
+                     kNotifyChoosePanel);
+  centre.addObserver(this, engine::weakly(this, &P004_Operation::callBackCloseBloodCheck),
+                     kNotifyBloodCheckOver);
 }
 
 void P004_Operation::removeObservers() {
@@ -491,12 +469,8 @@ engine::Vec2 P004_Operation::randomPatchPosition() const {
 
 void P004_Operation::starPlayDogAnimation() {
   if (dog_ == nullptr) return;
-  engine::WeakRef<P004_Operation> self(this);
-  schedule(
-      [self](float dt) {
-        if (P004_Operation* level = self.get()) level->playDogAnimation(dt);
-      },
-      kDogIdleInterval, kDogIdleKey);
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
+  schedule([this](float dt) { playDogAnimation(dt); }, kDogIdleInterval, kDogIdleKey);
 }
 
 void P004_Operation::stopPlayDogAnimation() {
@@ -505,6 +479,12 @@ void P004_Operation::stopPlayDogAnimation() {
 
 bool P004_Operation::isDogIdleTimerOn() const {
   return isScheduled(kDogIdleKey);
+}
+
+void P004_Operation::onDogTapped() {
+  if (dog_ == nullptr) return;
+  if (dog_->isSkeletonAniCompleted(kTrackIdleSpecial) && dog_->isSkeletonAniCompleted(kTrackTapped))
+    dog_->playAnimation(kAniTapped, false, kTrackTapped);
 }
 
 void P004_Operation::playDogAnimation(float dt) {
@@ -518,14 +498,6 @@ void P004_Operation::playDogAnimation(float dt) {
 void P004_Operation::onEnter() {
   PBase::onEnter();
   starPlayDogAnimation();
-}
-
-void P004_Operation::onEnterTransitionDidFinish() {
-  PBase::onEnterTransitionDidFinish();
-  if (!isUnplayable_) return;
-  // Nothing to play: back to the hub, with nothing stored changed.
-  engine::logError("%s: %s", "P004_Operation", "back to the hub");
-  runAction(engine::CallFunc::create([] { Loading::gotoScene(kGameMainScene); }));
 }
 
 void P004_Operation::onExit() {

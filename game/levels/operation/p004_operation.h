@@ -240,6 +240,8 @@ class P004_Operation : public PBase {
   void starPlayDogAnimation();
   void stopPlayDogAnimation();
   void playDogAnimation(float dt);
+  /// A tap on the dog: her special animation, unless another plays.
+  void onDogTapped();
   /// The syringe has drawn blood: it goes over the slide and waits for the push.
   void onBloodAniCompleted(int trackIndex);
   /// The injector's needle is in: it waits for the push.
@@ -250,6 +252,8 @@ class P004_Operation : public PBase {
   void stopPushBloodMoveGuide();
   void moveNodeBackAndFront(float dt);
   void shakeTowel(float dt);
+  /// The towel shakes 2 s from now, left alone.
+  void scheduleTowelShake();
   /// "bloodcheckover": the microscope is put away; the record counts when the check is over.
   void callBackCloseBloodCheck(engine::Ref* object);
   /// "choosepanel": a chosen panel goes on the equipment and the repair counts.
@@ -290,15 +294,11 @@ class P004_Operation : public PBase {
   bool isDogIdleTimerOn() const;
   bool isRecordDone(const std::string& name) const;
   bool hasRecord(const std::string& name) const;
-  /// Whether the level could not be built (no layout or no dog) and goes back to the hub.
-  bool isUnplayable() const { return isUnplayable_; }
 
   // ---- stage ----
 
   /// The level base's handling, then the dog's idle timer.
   void onEnter() override;
-  /// An unplayable level goes back to the hub.
-  void onEnterTransitionDidFinish() override;
   /// The level base's handling; the observers go and no looping sound outlives the level.
   void onExit() override;
 
@@ -337,12 +337,24 @@ class P004_Operation : public PBase {
   void finishTowel(ZRSprite* wet);
 
   // the pushes and the dialogs (p004_operation_tasks.cpp)
-  void onSyringeComplete(int trackIndex);
-  bool onSyringeDrag(ZRTouchEvent* event);
-  void onSyringeReleased();
-  void onInjectorComplete(int trackIndex);
-  bool onInjectorDrag(ZRTouchEvent* event);
-  void onInjectorReleased();
+  void onSyringeComplete(engine::skeleton::TrackEntry* entry, int loopCount);
+  void onInjectorComplete(engine::skeleton::TrackEntry* entry, int loopCount);
+  /// The two props the player pushes down: the syringe over the slide, the injector in her side.
+  enum class Plunger { Syringe, Injector };
+  struct PlungerPush {
+    ZRSkeletonAnimation* prop = nullptr;
+    bool isWaiting = false;
+    /// The track of the push, frozen until the player drags the prop down.
+    int track = 0;
+    const char* sound = nullptr;
+    /// The sound starts only when it is not playing already.
+    bool isSoundOnce = false;
+  };
+  PlungerPush plungerPush(Plunger plunger) const;
+  /// The prop takes the player's downward drags: each plays the push on, a release freezes it.
+  void waitForPush(Plunger plunger);
+  bool onPlungerDrag(Plunger plunger, engine::Node* node, ZRTouchEvent* event);
+  void onPlungerReleased(Plunger plunger);
   void hideFingerHint();
   void openBloodCheck();
   void openPanelChoice();
@@ -403,5 +415,4 @@ class P004_Operation : public PBase {
   /// The four bug spots are sprayed and the disinfectant's step has been counted.
   bool isDisinfectantFinished_ = false;
   bool hasObservers_ = false;
-  bool isUnplayable_ = false;
 };

@@ -11,6 +11,7 @@
 #include "engine/actions/actions.h"
 #include "engine/base/color.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/events/notification_center.h"
 #include "engine/platform/director.h"
 #include "engine/render/clipping_node.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/scene.h"
 #include "framework/utils/zr_utils.h"
 #include "game/game_ads.h"
+#include "game/levels/operation/p004_operation_dialog_opening.h"
 #include "game/p_base.h"
 
 namespace {
@@ -77,17 +79,8 @@ P004_Operation_bloodCheck* P004_Operation_bloodCheck::create() {
 }
 
 P004_Operation_bloodCheck* P004_Operation_bloodCheck::showBloodCheck() {
-  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-  if (scene == nullptr) {
-    engine::logError("%s: %s", "P004_Operation_bloodCheck", "no running scene to open in");
-    return nullptr;
-  }
-  P004_Operation_bloodCheck* dialog = create();
-  if (dialog == nullptr) return nullptr;
-  Common::sound.play(kSoundOpen);
-  scene->addChild(dialog, 1, 1000);
-  dialog->show(kGVDialogAnimationBounce);
-  return dialog;
+  return p004_operation::showOverRunningScene<P004_Operation_bloodCheck>(
+      "P004_Operation_bloodCheck");
 }
 
 bool P004_Operation_bloodCheck::init() {
@@ -128,10 +121,8 @@ bool P004_Operation_bloodCheck::init() {
   // 3. The close button waits hidden at the top right.
   closeButton_ = layout_->getSubButton(kNodeClose);
   if (closeButton_ != nullptr) {
-    engine::WeakRef<P004_Operation_bloodCheck> self(this);
-    closeButton_->setOnClick([self](engine::Node*, ZRTouchEvent*) {
-      if (P004_Operation_bloodCheck* dialog = self.get()) dialog->close();
-    });
+    closeButton_->setOnClick(
+        engine::weakly(this, [](P004_Operation_bloodCheck* check) { check->close(); }));
     closeButton_->setClickAniType(kClickAnimationType);
     closeButton_->noClickMoveEffect();
     closeButton_->setTag(kGVTagBack);
@@ -175,10 +166,8 @@ bool P004_Operation_bloodCheck::init() {
   // 8. The dialog; its back key closes the check as its close button does, shown or not.
   if (!GVModalDialog::init(layout_.get(), true)) return false;
   setKeyEscapeClose(false);
-  engine::WeakRef<P004_Operation_bloodCheck> self(this);
-  backKeyNode_ = GVToolbar::createBackKey([self] {
-    if (P004_Operation_bloodCheck* dialog = self.get()) dialog->close();
-  });
+  backKeyNode_ = GVToolbar::createBackKey(
+      engine::weakly(this, [](P004_Operation_bloodCheck* check) { check->close(); }));
   if (backKeyNode_ != nullptr) addChild(backKeyNode_.get(), kZOrderBackKey);
   initJoyStick();
   scheduleUpdate();
@@ -245,15 +234,8 @@ void P004_Operation_bloodCheck::initJoyStick() {
   }
   // Named so that scripts find the stick the player steers.
   joyStick_->setName("joyStick");
-  engine::WeakRef<P004_Operation_bloodCheck> self(this);
-  joyStick_->bindingControl(
-      this,
-      [self](engine::Vec2 direction) {
-        if (P004_Operation_bloodCheck* dialog = self.get()) dialog->joyStickControl(direction);
-      },
-      [self](engine::Vec2 direction) {
-        if (P004_Operation_bloodCheck* dialog = self.get()) dialog->joyStickControlEnd(direction);
-      });
+  joyStick_->bindingControl(this, engine::weakly(this, &P004_Operation_bloodCheck::joyStickControl),
+                            engine::weakly(this, &P004_Operation_bloodCheck::joyStickControlEnd));
   joyStick_->setPosition(layout_->convertToNodeSpace(
       {visibleOrigin_.x + visibleSize_.width - kJoystickFromRight, kJoystickY}));
   const uint8_t opacity = base->getOpacity();

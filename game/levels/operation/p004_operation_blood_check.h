@@ -60,7 +60,6 @@ class P004_Operation_bloodCheck : public GVModalDialog {
   static constexpr float kJoystickFadeSeconds = 0.3f;
   static constexpr int kClickAnimationType = 2;
   static constexpr uint8_t kMaskOpacity = 255;
-  static constexpr const char* kSoundOpen = "Common:popup";
   static constexpr const char* kSoundFound = "General:correct01";
   static constexpr const char* kNotifyBloodCheckOver = "bloodcheckover";
 

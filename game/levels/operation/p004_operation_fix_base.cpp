@@ -2,8 +2,6 @@
 // blinking arrow.
 #include "game/levels/operation/p004_operation_fix_base.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -13,17 +11,6 @@
 #include "engine/platform/director.h"
 #include "engine/scene/layer_color.h"
 #include "game/p_base.h"
-
-namespace {
-
-constexpr const char* kToolRestoredKeyPrefix = "P004_Operation_FixBase::toolRestored:";
-
-/// The scheduler key of the pending restore notification of one tool.
-std::string toolRestoredKey(const engine::Node* tool) {
-  return kToolRestoredKeyPrefix + std::to_string(reinterpret_cast<uintptr_t>(tool));
-}
-
-}  // namespace
 
 P004_Operation_FixBase::P004_Operation_FixBase(std::string layoutFile)
     : layoutFile_(std::move(layoutFile)) {}
@@ -80,16 +67,10 @@ void P004_Operation_FixBase::saveToolStatus(engine::Node* node) {
 
 void P004_Operation_FixBase::restoreToolStatus(engine::Node* node, float duration,
                                                bool stopActions) {
-  ZRBase* base = ZRBase::convertToZRBase(node);
-  if (base == nullptr) return;
+  if (ZRBase::convertToZRBase(node) == nullptr) return;
   setEnabled(false, true);
-  if (stopActions) node->stopAllActions();
-  base->restoreSavedPosition(duration);
-  base->restoreSavedScale(duration);
-  base->restoreSavedRotation(duration);
-  engine::RefPtr<engine::Node> tool(node);
-  scheduleOnce([this, tool](float) { onNotifyOverToolRestored(tool.get()); },
-               std::max(0.0f, duration), toolRestoredKey(node));
+  PBase::returnTool(this, node, duration, stopActions,
+                    &P004_Operation_FixBase::onNotifyOverToolRestored);
 }
 
 void P004_Operation_FixBase::onNotifyOverToolRestored(engine::Node* node) {

@@ -15,9 +15,6 @@
 
 class P004_Operation_FixBase : public GVModalDialog {
  public:
-  /// The dialogs are added to the running scene with this tag, at this z-order.
-  static constexpr int kDialogTag = 1000;
-  static constexpr int kDialogZOrder = 1;
   static constexpr const char* kArrowFile = "game/common/arrowtip.png";
   /// The arrow waits hidden here, under the content; it blinks over it.
   static constexpr engine::Vec2 kArrowParking{-100.0f, -100.0f};

@@ -9,6 +9,7 @@
 #include "components/gv_toolbar.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/events/touch.h"
 #include "engine/platform/director.h"
 #include "engine/render/particle_system_quad.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/scene.h"
 #include "framework/utils/zr_utils.h"
 #include "framework/utils/zr_utils_particles.h"
+#include "game/levels/operation/p004_operation_dialog_opening.h"
 #include "game/p_base.h"
 
 namespace {
@@ -44,17 +46,8 @@ P004_Operation_FixMachine* P004_Operation_FixMachine::create() {
 }
 
 P004_Operation_FixMachine* P004_Operation_FixMachine::showFixMachine() {
-  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-  if (scene == nullptr) {
-    engine::logError("%s: %s", "P004_Operation_FixMachine", "no running scene to open in");
-    return nullptr;
-  }
-  P004_Operation_FixMachine* dialog = create();
-  if (dialog == nullptr) return nullptr;
-  Common::sound.play(kSoundOpen);
-  scene->addChild(dialog, kDialogZOrder, kDialogTag);
-  dialog->show(kGVDialogAnimationBounce);
-  return dialog;
+  return p004_operation::showOverRunningScene<P004_Operation_FixMachine>(
+      "P004_Operation_FixMachine");
 }
 
 bool P004_Operation_FixMachine::init() {
@@ -82,17 +75,13 @@ void P004_Operation_FixMachine::initScrewAndGear() {
     screwdriver_->setTag(kScrewdriverTag);
     screwdriver_->setVisible(false);
     addListener(screwdriver_.get());
-    engine::WeakRef<P004_Operation_FixMachine> self(this);
     screwdriver_->runAction(engine::Sequence::create(
         engine::DelayTime::create(kScrewdriverRiseDelay), engine::Show::create(),
         engine::MoveBy::create(kScrewdriverRiseSeconds, kScrewdriverRise),
-        engine::CallFunc::create([self] {
-          P004_Operation_FixMachine* dialog = self.get();
-          if (dialog == nullptr) return;
+        engine::CallFunc::create(engine::weakly(this, [](P004_Operation_FixMachine* fix) {
           Common::sound.play(kSoundMoveIn);
-          dialog->scheduleOnce([dialog](float dt) { dialog->shakeScrew(dt); }, kScrewShakeDelay,
-                               kShakeScrewKey);
-        })));
+          fix->scheduleScrewShake();
+        }))));
   }
 
   // 2. The bolts (in layout order), the tray, the cover, the inside with its gears.
@@ -167,18 +156,9 @@ void P004_Operation_FixMachine::addWireListener(ZRSprite* handle) {
   handle->setTouchSwallowsTouches(true);
   handle->setHorizontalMove(true);
   handle->setVerticalMove(false);
-  engine::WeakRef<P004_Operation_FixMachine> self(this);
-  handle->setOnTouchAble([self](engine::Node* node, ZRTouchEvent* event) {
-    P004_Operation_FixMachine* dialog = self.get();
-    return dialog != nullptr && dialog->onTouchWireBegin(node, event);
-  });
-  handle->setOnWillMoveTo([self](engine::Node* node, ZRTouchEvent* event) {
-    P004_Operation_FixMachine* dialog = self.get();
-    return dialog != nullptr && dialog->onTouchWireMoveing(node, event);
-  });
-  handle->setOnMoveEnded([self](engine::Node* node, ZRTouchEvent* event) {
-    if (P004_Operation_FixMachine* dialog = self.get()) dialog->onTouchWireEnd(node, event);
-  });
+  handle->setOnTouchAble(engine::weakly(this, &P004_Operation_FixMachine::onTouchWireBegin));
+  handle->setOnWillMoveTo(engine::weakly(this, &P004_Operation_FixMachine::onTouchWireMoveing));
+  handle->setOnMoveEnded(engine::weakly(this, &P004_Operation_FixMachine::onTouchWireEnd));
 }
 
 // ---------------------------------------------------------------- the screwdriver and the bolts
@@ -193,6 +173,11 @@ void P004_Operation_FixMachine::shakeScrew(float dt) {
 void P004_Operation_FixMachine::stopShakeScrew() {
   if (isScheduled(kShakeScrewKey)) unschedule(kShakeScrewKey);
   if (screwdriver_ != nullptr) screwdriver_->stopActionByTag(kScrewShakeActionTag);
+}
+
+void P004_Operation_FixMachine::scheduleScrewShake() {
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
+  scheduleOnce([this](float dt) { shakeScrew(dt); }, kScrewShakeDelay, kShakeScrewKey);
 }
 
 bool P004_Operation_FixMachine::isScrewShakeScheduled() const {
@@ -234,7 +219,7 @@ void P004_Operation_FixMachine::onTouchToolEnd(engine::Node* node, ZRTouchEvent*
   if (node == nullptr || isScrewdriverGone(node)) return;
   node->stopAllActions();
   if (node == screwdriver_.get()) {
-    scheduleOnce([this](float dt) { shakeScrew(dt); }, kScrewShakeDelay, kShakeScrewKey);
+    scheduleScrewShake();
     stopHealSpriteGuide();
     return;
   }
@@ -280,7 +265,6 @@ void P004_Operation_FixMachine::unscrewBolt(ZRSprite* bolt) {
   const engine::Vec2 away(-kTraySlide, 0.0f);
   engine::RefPtr<ZRSprite> tray = tray_;
   engine::RefPtr<ZRSprite> held(bolt);
-  engine::WeakRef<P004_Operation_FixMachine> self(this);
   bolt->runAction(engine::Sequence::create(
       engine::CallFunc::create([] { Common::sound.play(kSoundScrew); }),
       engine::RotateBy::create(kBoltStepSeconds, kBoltTurn),
@@ -290,9 +274,8 @@ void P004_Operation_FixMachine::unscrewBolt(ZRSprite* bolt) {
         if (tray != nullptr) tray->runAction(engine::MoveBy::create(kBoltStepSeconds, away));
       }),
       engine::MoveBy::create(kBoltStepSeconds, away), engine::DelayTime::create(kBoltStepSeconds),
-      engine::CallFunc::create([self, held] {
-        if (P004_Operation_FixMachine* dialog = self.get()) dialog->onBoltAway(held.get());
-      })));
+      engine::CallFunc::create(
+          engine::weakly(this, &P004_Operation_FixMachine::onBoltAway, held.get()))));
 }
 
 void P004_Operation_FixMachine::onBoltAway(ZRSprite* bolt) {
@@ -354,12 +337,10 @@ void P004_Operation_FixMachine::dealWithGear(ZRSprite* piece) {
   piece->setVisible(false);
   gear->setVisible(true);
   gear->setOpacity(255);
-  engine::WeakRef<P004_Operation_FixMachine> self(this);
-  runAction(engine::Sequence::create(engine::DelayTime::create(kGearBusySeconds),
-                                     engine::CallFunc::create([self] {
-                                       if (P004_Operation_FixMachine* dialog = self.get())
-                                         dialog->isBusy_ = false;
-                                     })));
+  runAction(engine::Sequence::create(
+      engine::DelayTime::create(kGearBusySeconds),
+      engine::CallFunc::create(
+          engine::weakly(this, [](P004_Operation_FixMachine* fix) { fix->isBusy_ = false; }))));
   ++gearsPlaced_;
   if (gearsPlaced_ != kGearCount) return;
   for (const engine::RefPtr<ZRSprite>& place : gearPlaces_)
@@ -378,6 +359,7 @@ void P004_Operation_FixMachine::rotateGear() {
   for (int i = 0; i < kGearCount; ++i)
     PBase::rotateNode(gears_[static_cast<size_t>(i)].get(), i != 1);
   Common::sound.play(kSoundGear);
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   scheduleOnce(
       [this](float) {
         if (layout_ != nullptr)
@@ -386,6 +368,7 @@ void P004_Operation_FixMachine::rotateGear() {
         Common::sound.play(kSoundFinish);
       },
       kMagicDelay, kMagicKey);
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
   scheduleOnce([this](float) { close(-1); }, kMagicDelay + kCloseDelay, kCloseKey);
 }
 

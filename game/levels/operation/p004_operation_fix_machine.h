@@ -79,7 +79,6 @@ class P004_Operation_FixMachine : public P004_Operation_FixBase {
   /// ships them by (a name differing only in case is another file to a case-sensitive system).
   static constexpr const char* kJoinParticleFile = PBase::kTickParticleFile;
   static constexpr const char* kMagicParticleFile = "particles/magic.plist";
-  static constexpr const char* kSoundOpen = "Common:popup";
   static constexpr const char* kSoundClose = "Common:close";
   static constexpr const char* kSoundMoveIn = "General:sfx_02_1";
   static constexpr const char* kSoundTouch = "P004:gear_1";
@@ -139,6 +138,8 @@ class P004_Operation_FixMachine : public P004_Operation_FixBase {
   /// The screwdriver, left alone, shakes.
   void shakeScrew(float dt);
   void stopShakeScrew();
+  /// The screwdriver shakes 2 s from now, left alone.
+  void scheduleScrewShake();
   /// Unscrews a bolt the screwdriver's tip is on.
   void dealWithScrew();
   /// Puts the piece on its gear when it is close enough.

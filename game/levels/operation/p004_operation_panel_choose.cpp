@@ -12,6 +12,7 @@
 #include "engine/platform/director.h"
 #include "engine/scene/layer_color.h"
 #include "engine/scene/scene.h"
+#include "game/levels/operation/p004_operation_dialog_opening.h"
 
 P004_Operation_PanelChoose::P004_Operation_PanelChoose() : P004_Operation_FixBase(kLayoutFile) {}
 P004_Operation_PanelChoose::~P004_Operation_PanelChoose() = default;
@@ -22,17 +23,8 @@ P004_Operation_PanelChoose* P004_Operation_PanelChoose::create() {
 }
 
 P004_Operation_PanelChoose* P004_Operation_PanelChoose::showPanelChoose() {
-  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-  if (scene == nullptr) {
-    engine::logError("%s: %s", "P004_Operation_PanelChoose", "no running scene to open in");
-    return nullptr;
-  }
-  P004_Operation_PanelChoose* dialog = create();
-  if (dialog == nullptr) return nullptr;
-  Common::sound.play(kSoundOpen);
-  scene->addChild(dialog, kDialogZOrder, kDialogTag);
-  dialog->show(kGVDialogAnimationBounce);
-  return dialog;
+  return p004_operation::showOverRunningScene<P004_Operation_PanelChoose>(
+      "P004_Operation_PanelChoose");
 }
 
 bool P004_Operation_PanelChoose::init() {

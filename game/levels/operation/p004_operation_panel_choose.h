@@ -21,7 +21,6 @@ class P004_Operation_PanelChoose : public P004_Operation_FixBase {
   static constexpr float kChoiceUserTag = 997.0f;
   /// A choice's child with this tag (its mark) is hidden.
   static constexpr int kMarkTag = 1000;
-  static constexpr const char* kSoundOpen = "Common:popup";
   static constexpr const char* kNotifyChoosePanel = "choosepanel";
 
   /// A hidden dialog (autoreleased), or null (logged) when its layout cannot be read.

@@ -11,6 +11,7 @@
 #include "app/sound_template.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/events/notification_center.h"
 #include "game/levels/operation/p004_operation.h"
 #include "game/levels/operation/p004_operation_blood_check.h"
@@ -45,7 +46,9 @@ void playOnce(const char* key) {
 
 // ---------------------------------------------------------------- the blood sample
 
-void P004_Operation::onSyringeComplete(int trackIndex) {
+void P004_Operation::onSyringeComplete(engine::skeleton::TrackEntry* entry, int loopCount) {
+  if (entry == nullptr) return;
+  const int trackIndex = entry->getTrackIndex();
   if (trackIndex == kTrackLetting) {
     onBloodAniCompleted(trackIndex);
     return;
@@ -66,13 +69,10 @@ void P004_Operation::onSyringeComplete(int trackIndex) {
     openBloodCheck();
     return;
   }
-  engine::WeakRef<P004_Operation> self(this);
   eye_->runAction(engine::Sequence::create(
       engine::MoveTo::create(kSlideSeconds,
                              plant_->getPosition() + engine::Vec2(0.0f, kEyeAboveSlide)),
-      engine::CallFunc::create([self] {
-        if (P004_Operation* level = self.get()) level->openBloodCheck();
-      })));
+      engine::CallFunc::create(engine::weakly(this, &P004_Operation::openBloodCheck))));
 }
 
 void P004_Operation::onBloodAniCompleted(int trackIndex) {
@@ -82,52 +82,19 @@ void P004_Operation::onBloodAniCompleted(int trackIndex) {
   if (plant_ != nullptr)
     plant_->runAction(
         engine::MoveTo::create(kSlideSeconds, plantStart_ + engine::Vec2(0.0f, kSlideRise)));
-  engine::WeakRef<P004_Operation> self(this);
   syringe_->runAction(engine::Sequence::create(
       engine::DelayTime::create(kSlideSeconds),
-      engine::MoveTo::create(kSlideSeconds, kSyringeOverSlide), engine::CallFunc::create([self] {
-        P004_Operation* level = self.get();
-        if (level == nullptr || !level->isSyringeWaitingForPush_) return;
+      engine::MoveTo::create(kSlideSeconds, kSyringeOverSlide),
+      engine::CallFunc::create(engine::weakly(this, [](P004_Operation* level) {
+        if (!level->isSyringeWaitingForPush_) return;
         level->pushHintTarget_ = level->syringe_->getPosition() + kPushHintFromSyringe;
         level->starPushBloodMoveGuide();
-      })));
+      }))));
   isPushing_ = true;
   isSyringeWaitingForPush_ = true;
   syringe_->setTimeScale(0.0f);
   syringe_->playAnimation(kAniPush, false, kTrackPush);
-  syringe_->noClickMoveEffect();
-  syringe_->setOnWillMoveTo([self](engine::Node*, ZRTouchEvent* event) {
-    P004_Operation* level = self.get();
-    return level != nullptr && level->onSyringeDrag(event);
-  });
-  syringe_->setOnTouchEnded([self](engine::Node*, ZRTouchEvent*) {
-    if (P004_Operation* level = self.get()) level->onSyringeReleased();
-  });
-}
-
-bool P004_Operation::onSyringeDrag(ZRTouchEvent* event) {
-  if (!isSyringeWaitingForPush_) return false;
-  hideFingerHint();
-  stopPushBloodMoveGuide();
-  if (syringe_->isVisible() && event != nullptr &&
-      event->isDragOutDown(kPushRatio, kPushDrift, kPushDistance)) {
-    syringe_->setTimeScale(1.0f);
-    if (!Common::sound.isPlaying(kSoundPullOut)) Common::sound.play(kSoundPullOut);
-  }
-  // The syringe itself stays where it is.
-  return false;
-}
-
-void P004_Operation::onSyringeReleased() {
-  if (!isSyringeWaitingForPush_) return;
-  syringe_->setTimeScale(0.0f);
-  starPushBloodMoveGuide();
-  if (syringe_->isSkeletonAniCompleted(kTrackPush)) {
-    // The push is done: the syringe empties by itself.
-    syringe_->setTimeScale(1.0f);
-    stopPushBloodMoveGuide();
-    hideFingerHint();
-  }
+  waitForPush(Plunger::Syringe);
 }
 
 void P004_Operation::openBloodCheck() {
@@ -185,41 +152,56 @@ void P004_Operation::dealInjectorAni() {
     pushHintTarget_ = inLayout(dog_->getBoneWorldPosition(kBoneInjection) + kPushHintFromInjection);
   isInjectorWaitingForPush_ = true;
   starPushBloodMoveGuide();
-  engine::WeakRef<P004_Operation> self(this);
-  injector_->setOnWillMoveTo([self](engine::Node*, ZRTouchEvent* event) {
-    P004_Operation* level = self.get();
-    return level != nullptr && level->onInjectorDrag(event);
-  });
-  injector_->setOnTouchEnded([self](engine::Node*, ZRTouchEvent*) {
-    if (P004_Operation* level = self.get()) level->onInjectorReleased();
-  });
+  waitForPush(Plunger::Injector);
 }
 
-bool P004_Operation::onInjectorDrag(ZRTouchEvent* event) {
-  if (!isInjectorWaitingForPush_) return false;
+// ---------------------------------------------------------------- the pushes
+
+P004_Operation::PlungerPush P004_Operation::plungerPush(Plunger plunger) const {
+  if (plunger == Plunger::Syringe)
+    return {syringe_.get(), isSyringeWaitingForPush_, kTrackPush, kSoundPullOut, true};
+  return {injector_.get(), isInjectorWaitingForPush_, kTrackInjectionPush, kSoundInjectorPush,
+          false};
+}
+
+void P004_Operation::waitForPush(Plunger plunger) {
+  ZRSkeletonAnimation* prop = plungerPush(plunger).prop;
+  if (prop == nullptr) return;
+  prop->noClickMoveEffect();
+  prop->setOnWillMoveTo(engine::weakly(this, &P004_Operation::onPlungerDrag, plunger));
+  prop->setOnTouchEnded(engine::weakly(this, &P004_Operation::onPlungerReleased, plunger));
+}
+
+bool P004_Operation::onPlungerDrag(Plunger plunger, engine::Node* node, ZRTouchEvent* event) {
+  const PlungerPush push = plungerPush(plunger);
+  if (!push.isWaiting || push.prop == nullptr) return false;
   hideFingerHint();
   stopPushBloodMoveGuide();
-  if (injector_->isVisible() && event != nullptr &&
+  if (push.prop->isVisible() && event != nullptr &&
       event->isDragOutDown(kPushRatio, kPushDrift, kPushDistance)) {
-    injector_->setTimeScale(1.0f);
-    Common::sound.play(kSoundInjectorPush);
+    push.prop->setTimeScale(1.0f);
+    if (!push.isSoundOnce || !Common::sound.isPlaying(push.sound)) Common::sound.play(push.sound);
   }
+  // The prop itself stays where it is.
   return false;
 }
 
-void P004_Operation::onInjectorReleased() {
-  if (!isInjectorWaitingForPush_) return;
-  injector_->setTimeScale(0.0f);
+void P004_Operation::onPlungerReleased(Plunger plunger) {
+  const PlungerPush push = plungerPush(plunger);
+  if (!push.isWaiting || push.prop == nullptr) return;
+  push.prop->setTimeScale(0.0f);
   starPushBloodMoveGuide();
-  if (injector_->isSkeletonAniCompleted(kTrackInjectionPush)) {
-    injector_->setTimeScale(1.0f);
+  if (push.prop->isSkeletonAniCompleted(push.track)) {
+    // Pushed home: the rest plays by itself.
+    push.prop->setTimeScale(1.0f);
     hideFingerHint();
     stopPushBloodMoveGuide();
   }
 }
 
-void P004_Operation::onInjectorComplete(int trackIndex) {
-  if (!isInjectorWaitingForPush_) return;
+void P004_Operation::onInjectorComplete(engine::skeleton::TrackEntry* entry, int loopCount) {
+  if (!isInjectorWaitingForPush_ || entry == nullptr) return;
+  const int trackIndex = entry->getTrackIndex();
   hideFingerHint();
   stopPushBloodMoveGuide();
   if (trackIndex == kTrackInjectionPush) {
@@ -247,12 +229,8 @@ void P004_Operation::onInjectorComplete(int trackIndex) {
 // ---------------------------------------------------------------- the finger hint of a push
 
 void P004_Operation::starPushBloodMoveGuide() {
-  engine::WeakRef<P004_Operation> self(this);
-  schedule(
-      [self](float dt) {
-        if (P004_Operation* level = self.get()) level->moveNodeBackAndFront(dt);
-      },
-      kPushHintInterval, kPushHintKey);
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
+  schedule([this](float dt) { moveNodeBackAndFront(dt); }, kPushHintInterval, kPushHintKey);
 }
 
 void P004_Operation::stopPushBloodMoveGuide() {
@@ -298,12 +276,9 @@ void P004_Operation::onMachineRepairClosed(bool repaired) {
     equipment_->stopAllAnimation();
     equipment_->playAnimation(kAniDisplayWorking, true, 0);
   }
-  engine::WeakRef<P004_Operation> self(this);
-  runAction(engine::Sequence::create(engine::DelayTime::create(kPanelChoiceDelay),
-                                     engine::CallFunc::create([self] {
-                                       if (P004_Operation* level = self.get())
-                                         level->openPanelChoice();
-                                     })));
+  runAction(engine::Sequence::create(
+      engine::DelayTime::create(kPanelChoiceDelay),
+      engine::CallFunc::create(engine::weakly(this, &P004_Operation::openPanelChoice))));
 }
 
 void P004_Operation::openPanelChoice() {

@@ -5,6 +5,7 @@
 #include "app/common.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/render/particle_system_quad.h"
 #include "game/levels/operation/p004_operation.h"
 #include "game/levels/operation/p004_operation_fix_machine.h"
@@ -206,16 +207,12 @@ bool P004_Operation::moveSponge(ZRSprite* tool) {
     isToolTouchAllowed_ = false;
     isRubSoundStarted_ = false;
     if (ZRSprite* towel = getTool(kTagTowel)) {
-      engine::WeakRef<P004_Operation> self(this);
       towel->runAction(engine::Sequence::create(
           engine::MoveBy::create(kTowelRiseSeconds, {0.0f, kTowelRise}),
-          engine::CallFunc::create([self, towel] {
-            P004_Operation* level = self.get();
-            if (level == nullptr) return;
-            saveToolStatus(towel);
-            level->scheduleOnce([level](float dt) { level->shakeTowel(dt); }, kTowelShakeDelay,
-                                kShakeTowelKey);
-          })));
+          engine::CallFunc::create(engine::weakly(this, [](P004_Operation* level) {
+            saveToolStatus(level->getTool(kTagTowel));
+            level->scheduleTowelShake();
+          }))));
     }
     break;
   }
@@ -266,6 +263,11 @@ void P004_Operation::finishTowel(ZRSprite* wet) {
         engine::RemoveSelf::create(true)));
   }
   setToolInHand(nullptr);
+}
+
+void P004_Operation::scheduleTowelShake() {
+  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
+  scheduleOnce([this](float dt) { shakeTowel(dt); }, kTowelShakeDelay, kShakeTowelKey);
 }
 
 void P004_Operation::shakeTowel(float dt) {
@@ -367,10 +369,7 @@ bool P004_Operation::moveScrewdriver(ZRSprite* tool) {
     onMachineRepairClosed(true);
     return false;
   }
-  engine::WeakRef<P004_Operation> self(this);
-  dialog->setOnDialogClose([self](bool repaired) {
-    if (P004_Operation* level = self.get()) level->onMachineRepairClosed(repaired);
-  });
+  dialog->setOnDialogClose(engine::weakly(this, &P004_Operation::onMachineRepairClosed));
   return false;
 }
 
@@ -399,7 +398,7 @@ void P004_Operation::onTouchToolEnd(engine::Node* node, ZRTouchEvent* event) {
     case kTagTowel:
       if (!isTowelPhase_) break;
       tool->restoreSavedPosition(kRestoreSeconds);
-      scheduleOnce([this](float dt) { shakeTowel(dt); }, kTowelShakeDelay, kShakeTowelKey);
+      scheduleTowelShake();
       break;
     case kTagDisinfectant:
       tool->setMoveAble(true);

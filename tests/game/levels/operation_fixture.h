@@ -5,15 +5,10 @@
 // treatments done.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/game_data_manager.h"
-#include "components/gv_popup_menu.h"
 #include "engine/platform/director.h"
-#include "engine/platform/file_utils.h"
 #include "engine/render/particle_system_quad.h"
 #include "engine/scene/scene.h"
 #include "game/levels/operation/p004_operation.h"
@@ -56,14 +51,7 @@ class OperationTest : public LevelTest {
 
   /// The level in a running scene, entered, its bones placed.
   P004_Operation* start() {
-    engine::Scene* scene = P004_Operation::createScene(nullptr);
-    EXPECT_NE(scene, nullptr);
-    if (scene == nullptr) return nullptr;
-    level_ = nullptr;
-    for (const engine::RefPtr<engine::Node>& child : scene->getChildren())
-      if (auto* found = dynamic_cast<P004_Operation*>(child.get())) level_ = found;
-    director()->replaceScene(scene);
-    stepFrames(2);
+    level_ = startLevel<P004_Operation>();
     return level_.get();
   }
   P004_Operation* level() const { return level_.get(); }
@@ -77,36 +65,8 @@ class OperationTest : public LevelTest {
     return nullptr;
   }
   bool played(const std::string& file) { return timesPlayed(file) > 0; }
-  /// Taps a button of the level's popup menu, opening the menu first.
-  void tapMenu(int tag) {
-    GVPopupMenu* menu = level_->getPopupMenu();
-    tap(world(menu->getButtonByTag(menu->getMainButtonTag())));
-    stepSeconds(0.4);
-    tap(world(menu->getButtonByTag(tag)));
-    step();
-  }
-  /// Puts `text` in place of the pack's `file` (the test's own folder is searched first).
-  void shadowAsset(const std::string& file, const std::string& text) {
-    const std::filesystem::path path = root() / file;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-    engine::FileUtils::shared().purgeCachedEntries();
-  }
-  /// A text asset of the pack as it is kept in the sources.
-  static std::string packText(const std::string& file) {
-    std::ifstream in(std::string(WHELPWISE_ASSETS_DIR) + "/" + file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  /// Whether the running scene holds the level.
-  bool isLevelRunning() const {
-    engine::Scene* running = director()->getRunningScene();
-    if (running == nullptr || level_ == nullptr) return false;
-    for (const engine::RefPtr<engine::Node>& child : running->getChildren())
-      if (child.get() == level_.get()) return true;
-    return false;
-  }
+  void tapMenu(int tag) { LevelTest::tapMenu(level_.get(), tag); }
+  bool isLevelRunning() const { return LevelTest::isLevelRunning(level_.get()); }
   /// The dialog the level opened on the running scene (tag 1000), of the kind asked for.
   template <class Dialog>
   Dialog* dialog() const {

@@ -68,25 +68,9 @@ StoredProgress readStore(const fs::path& dataDir, const std::string& dog) {
   return progress;
 }
 
-class OperationFlow : public ::testing::Test {
+class OperationFlow : public game_testing::PlayerRunTest {
  protected:
-  void SetUp() override {
-    if (!engine::HeadlessGLView::isAvailable())
-      GTEST_SKIP() << engine::HeadlessGLView::unavailableReason();
-    dir_ = whelpwise_testing::processTempFolder(
-        "operation_flow_" +
-        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  // A failed run keeps its screenshots and store for a look.
-  void TearDown() override {
-    if (HasFailure()) {
-      std::printf("operation flow: screenshots kept in %s\n", dir_.c_str());
-    } else {
-      fs::remove_all(dir_);
-    }
-  }
+  OperationFlow() : PlayerRunTest("operation_flow") {}
 
   /// The level started for `dog` with its first four levels open, and the script played.
   int play(PlayerRun& run, const std::string& dog, const char* script) {
@@ -118,8 +102,6 @@ class OperationFlow : public ::testing::Test {
     EXPECT_FALSE(run.logged("P004_Operation")) << "the level built and played without a fault";
     EXPECT_FALSE(run.logged("is not a sound key"));
   }
-
-  fs::path dir_;
 };
 
 TEST_F(OperationFlow, EveryTreatmentInTheToolbarsOrderFromTheClinicToTheHub) {

@@ -2,54 +2,14 @@
 // under its round view, and nowhere else on the field.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "app/common.h"
-#include "app/game_data_manager.h"
-#include "engine/audio/audio_engine.h"
-#include "engine/platform/file_utils.h"
 #include "engine/scene/scene.h"
-#include "framework/skeleton/zr_skeleton_data_cache.h"
-#include "framework/utils/zr_utils.h"
 #include "game/levels/operation/p004_operation_blood_check.h"
-#include "game/p122_prepare.h"
 #include "game/p_base.h"
-#include "tests/engine/render/gl_test.h"
-#include "tests/framework/utils/scripted_bridge_host.h"
+#include "tests/game/levels/level_render_fixture.h"
 
 namespace {
 
-class OperationRender : public engine::testing::GLTest {
- protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    ZRUtils::resetState();
-    host_ = std::make_shared<ScriptedBridgeHost>();
-    host_->answers[ZRActionBannerSize] = "{1363,90}";
-    ZRUtils::setBridgeHost(host_);
-    ZRUtils::start();
-    engine::AudioEngine::useSilentBackend();
-    engine::FileUtils::shared().addSearchPath(WHELPWISE_GENERATED_ASSETS_DIR "/");
-    engine::FileUtils::shared().addSearchPath(WHELPWISE_ASSETS_DIR "/");
-    Common::sound.reset();
-    GameDataManager::getInstance()->reset();
-    GameDataManager::getInstance()->setCurrentDogName("Bruce");
-    P122_Prepare::m_messages = {{"P000", "no introduction"}};
-  }
-  void TearDown() override {
-    director()->reset();
-    P122_Prepare::m_messages.clear();
-    ZRSkeletonDataCache::getInstance()->removeAllSkeletonData();
-    Common::sound.reset();
-    GameDataManager::getInstance()->reset();
-    ZRUtils::setBridgeHost(nullptr);
-    ZRUtils::resetState();
-    engine::AudioEngine::end();
-    GLTest::TearDown();
-    engine::FileUtils::resetShared();
-  }
-  std::shared_ptr<ScriptedBridgeHost> host_;
-};
+using OperationRender = game_testing::LevelRenderTest;
 
 TEST_F(OperationRender, TheMicroscopeShowsTheCellsUnderItsRoundViewOnly) {
   engine::RefPtr<engine::Scene> scene = engine::Scene::create();

@@ -18,6 +18,7 @@
 #include "engine/events/notification_center.h"
 #include "framework/layout/zr_layer_json.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
+#include "game/levels/operation/p004_operation_dialog_opening.h"
 #include "game/p123_result.h"
 #include "tests/game/levels/operation_fixture.h"
 
@@ -443,7 +444,7 @@ TEST_F(Operation, TheRepairedEquipmentGetsTheChosenPanel) {
   EXPECT_EQ(repairDialog(), nullptr) << "not yet within 20 of the panel";
   moveOnto(screwdriver, level()->getPanel(), {});
   ASSERT_NE(repairDialog(), nullptr);
-  EXPECT_EQ(repairDialog()->getTag(), P004_Operation_FixBase::kDialogTag);
+  EXPECT_EQ(repairDialog()->getTag(), p004_operation::kDialogTag);
   EXPECT_FALSE(screwdriver->isVisible());
   release();
   stepSeconds(1.8);
