@@ -33,6 +33,7 @@ class GVPopupMenu;
 class GVSnapshotLayer;
 class P122_Prepare;
 class ZRLayerJson;
+class ZRSkeletonAnimation;
 
 class PBase : public ZRLayer {
  public:
@@ -346,6 +347,14 @@ class PBase : public ZRLayer {
   /// "type_zrsprite" as its user string and have saved its position).
   void addBannerShiftNode(engine::Node* node);
   bool isBannerShown() const { return bannerShown_; }
+
+  // ---- building a level ----
+
+  /// A sprite of the scene layout by its name; null (logged, naming the layout) when it has none.
+  ZRSprite* layoutSprite(const std::string& name) const;
+  /// A skeleton from `path` + ".json" and `path` + ".atlas" (its data shared through the
+  /// skeleton cache); null (logged, naming the file) when they cannot be read.
+  static ZRSkeletonAnimation* loadSkeleton(const std::string& path);
 
   // ---- parts ----
 

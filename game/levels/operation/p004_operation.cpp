@@ -21,6 +21,7 @@
 #include "framework/layout/zr_layer_json_preload.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
 #include "framework/utils/zr_utils.h"
+#include "game/care_level_parts.h"
 
 namespace {
 
@@ -84,31 +85,15 @@ bool P004_Operation::asyncLoadSceneResource() {
 
 bool P004_Operation::init() {
   if (!PBase::init()) return false;
-  initSceneJson(P004JsonPath);
-  if (sceneJson_ == nullptr) {
-    engine::logError("%s: %s %s", "P004_Operation", "cannot be played without its layout",
-                     P004JsonPath);
-    setUnplayable();
-    return true;
-  }
+  // Without its layout or its dog the level cannot be played: it goes back to the hub.
+  if (!CareLevelParts::buildLayout(this, P004JsonPath, "P004_Operation")) return true;
   initSkeletonAnimation();
-  if (dog_ == nullptr) {
-    setUnplayable();
-    return true;
-  }
+  if (isUnplayable()) return true;
   initMedicalRecord();
   return true;
 }
 
 // ---------------------------------------------------------------- the layout and the tools
-
-ZRSprite* P004_Operation::layoutSprite(const std::string& name) const {
-  ZRSprite* sprite = sceneJson_ != nullptr ? sceneJson_->getSubSprite(name) : nullptr;
-  if (sprite == nullptr)
-    engine::logError("%s: %s \"%s\" %s %s", "P004_Operation", "no sprite", name.c_str(), "in",
-                     P004JsonPath);
-  return sprite;
-}
 
 void P004_Operation::initSceneJson(const std::string& file) {
   PBase::initSceneJson(file);
@@ -117,10 +102,7 @@ void P004_Operation::initSceneJson(const std::string& file) {
   // 1. The toolbar at the right edge, a little below the middle.
   toolbar_ = sceneJson_->getSubLayer(kNodeToolbar);
   if (toolbar_ != nullptr) {
-    toolbar_->setIgnoreAnchorPointForPosition(false);
-    toolbar_->setPosition({visibleOrigin_.x + visibleSize_.width - kToolbarFromRight,
-                           visibleOrigin_.y + visibleSize_.height * 0.5f - kToolbarBelowMiddle});
-    toolbar_->saveCurrentPosition();
+    CareLevelParts::placeToolbar(*this, toolbar_.get());
   } else {
     engine::logError("%s: %s \"%s\" %s %s", "P004_Operation", "no layer", kNodeToolbar, "in",
                      P004JsonPath);
@@ -174,44 +156,14 @@ void P004_Operation::initSceneJson(const std::string& file) {
 // ---------------------------------------------------------------- the dog and the props
 
 void P004_Operation::initSkeletonAnimation() {
-  const std::string path = GameDataManager::getInstance()->getDogSkeletonFilePath();
-  ZRSkeletonAnimation* dog =
-      ZRSkeletonAnimation::createWithFile(path + ".json", path + ".atlas", 1.0f);
-  if (dog == nullptr) {
-    engine::logError("%s: %s %s", "P004_Operation", "cannot be played without the dog",
-                     (path + ".json").c_str());
-    return;
-  }
+  ZRSkeletonAnimation* dog = CareLevelParts::createDog(
+      this, P004JsonPath, "P004_Operation", engine::weakly(this, &P004_Operation::onDogTapped));
+  if (dog == nullptr) return;
   dog_ = dog;
-  if (sceneJson_->getSubNode(kNodeDogPlace) != nullptr) {
-    sceneJson_->replaceSubNode(kNodeDogPlace, dog, true);
-  } else {
-    engine::logError("%s: %s \"%s\" %s %s", "P004_Operation", "no node", kNodeDogPlace, "in",
-                     P004JsonPath);
-    dog->setPosition(inLayout({windowSize_.width * 0.25f, windowSize_.height * 0.1f}));
-    sceneJson_->addChild(dog, 2);
-  }
-  dog->playAnimation(kAniIdle, true, 0);
-  dog->setSkin(kDogSkin);
-  dog->setSlotOpacity(kSlotCouplant, 0);
-  dog->noClickMoveEffect();
-  dog->setClickAble(true);
-  // A tap only plays an animation: it must not keep the touch from the level's guide arrow.
-  dog->setTouchSwallowsTouches(false);
-  dog->setOnClick(engine::weakly(this, &P004_Operation::onDogTapped));
-  dog->setEventListener([](engine::skeleton::TrackEntry*, const engine::skeleton::Event& event) {
-    if (event.getName() == kEventBark) Common::sound.play(kSoundBark);
-  });
-  // Whatever she has finished, she idles again.
-  dog->setCompleteListener(
-      engine::weakly(this, [](P004_Operation* level, engine::skeleton::TrackEntry*, int) {
-        if (level->dog_ != nullptr) level->dog_->playAnimation(kAniIdle, true, 0);
-      }));
 
   // The props: the syringe and the sprayer wait hidden in the layout root, the equipment display
   // and the transfusion set take the places the layout keeps for them, the injector waits hidden.
-  syringe_ = initProp(propSkeletonPath(kPropBloodletting, ".json"),
-                      propSkeletonPath(kPropBloodletting, ".atlas"), "", kZOrderSyringe);
+  syringe_ = initProp(propSkeletonPath(kPropBloodletting, ""), "", kZOrderSyringe);
   if (syringe_ != nullptr) {
     syringe_->setName(kPropBloodletting);
     syringe_->setVisible(false);
@@ -219,17 +171,14 @@ void P004_Operation::initSkeletonAnimation() {
     syringe_->noClickMoveEffect();
     syringe_->setCompleteListener(engine::weakly(this, &P004_Operation::onSyringeComplete));
   }
-  sprayer_ = initProp(propSkeletonPath(kPropDynalysor, ".json"),
-                      propSkeletonPath(kPropDynalysor, ".atlas"), "", 0);
+  sprayer_ = initProp(propSkeletonPath(kPropDynalysor, ""), "", 0);
   if (sprayer_ != nullptr) {
     sprayer_->setName(kPropDynalysor);
     sprayer_->setVisible(false);
   }
-  equipment_ = initProp(propSkeletonPath(kPropEquipment, ".json"),
-                        propSkeletonPath(kPropEquipment, ".atlas"), kNodeMachine, 0);
+  equipment_ = initProp(propSkeletonPath(kPropEquipment, ""), kNodeMachine, 0);
   if (equipment_ != nullptr) equipment_->playAnimation(kAniDisplayBroken, true, 0);
-  transfusionSet_ = initProp(propSkeletonPath(kPropTransfusion, ".json"),
-                             propSkeletonPath(kPropTransfusion, ".atlas"), kNodeTrans, 0);
+  transfusionSet_ = initProp(propSkeletonPath(kPropTransfusion, ""), kNodeTrans, 0);
   if (transfusionSet_ != nullptr) {
     transfusionSet_->setVisible(false);
     transfusionSet_->setCompleteListener(
@@ -237,7 +186,7 @@ void P004_Operation::initSkeletonAnimation() {
           if (entry != nullptr && entry->getTrackIndex() == 0) level->onTansFusionAniCompleted();
         }));
   }
-  injector_ = initProp(InjectorJson, InjectorAtlas, "", kZOrderInjector);
+  injector_ = initProp(InjectorPath, "", kZOrderInjector);
   if (injector_ != nullptr) {
     injector_->setName(kPropInjector);
     injector_->setVisible(false);
@@ -250,12 +199,10 @@ void P004_Operation::initSkeletonAnimation() {
   initSprayArea();
 }
 
-ZRSkeletonAnimation* P004_Operation::initProp(const std::string& skeletonFile,
-                                              const std::string& atlasFile,
-                                              const std::string& replacing, int zOrder) {
-  ZRSkeletonAnimation* prop = ZRSkeletonAnimation::createWithFile(skeletonFile, atlasFile, 1.0f);
+ZRSkeletonAnimation* P004_Operation::initProp(const std::string& path, const std::string& replacing,
+                                              int zOrder) {
+  ZRSkeletonAnimation* prop = loadSkeleton(path);
   if (prop == nullptr) {
-    engine::logError("%s: %s %s", "P004_Operation", "no prop skeleton", skeletonFile.c_str());
     if (!replacing.empty()) sceneJson_->removeSubNode(replacing, true);
     return nullptr;
   }
@@ -479,6 +426,11 @@ void P004_Operation::stopPlayDogAnimation() {
 
 bool P004_Operation::isDogIdleTimerOn() const {
   return isScheduled(kDogIdleKey);
+}
+
+void P004_Operation::onAnimationCompleted(int /*trackIndex*/, int /*loopCount*/) {
+  // Whatever she has finished, she idles again.
+  if (dog_ != nullptr) dog_->playAnimation(kAniIdle, true, 0);
 }
 
 void P004_Operation::onDogTapped() {

@@ -20,6 +20,7 @@
 #include "framework/skeleton/zr_skeleton_animation.h"
 #include "framework/zr_layer.h"
 #include "framework/zr_sprite.h"
+#include "game/care_level_parts.h"
 #include "game/p_base.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ class Scene;
 /// The operation level's layout.
 inline constexpr const char* P004JsonPath = "game/json/P004_Operation.json";
 /// The injector's skeleton and atlas (shared with the pre-bearing level's folder).
+inline constexpr const char* InjectorPath = "game/skeleton/p005/Injection/Injection";
 inline constexpr const char* InjectorJson = "game/skeleton/p005/Injection/Injection.json";
 inline constexpr const char* InjectorAtlas = "game/skeleton/p005/Injection/Injection.atlas";
 
@@ -65,7 +67,7 @@ class P004_Operation : public PBase {
   // ---- the other layout nodes ----
 
   static constexpr const char* kNodeToolbar = "layer_toolbar";
-  static constexpr const char* kNodeDogPlace = "node_skeleton";
+  static constexpr const char* kNodeDogPlace = CareLevelParts::kDogPlace;
   /// The slide the blood is pushed onto, and the microscope's eyepiece that comes over it.
   static constexpr const char* kNodePlant = "img_plant";
   static constexpr const char* kNodeEye = "img_eye";
@@ -100,8 +102,8 @@ class P004_Operation : public PBase {
   static constexpr int kSpotBoneCount = 8;
   static constexpr int kBugSpots = 4;
   static constexpr int kDirtPatches = 5;
-  static constexpr const char* kDogSkin = "02";
-  static constexpr const char* kSlotCouplant = "Couplant";
+  static constexpr const char* kDogSkin = CareLevelParts::kPregnantSkin;
+  static constexpr const char* kSlotCouplant = CareLevelParts::kGelSlot;
   static constexpr const char* kAniIdle = "aniIdle";
   static constexpr const char* kAniTapped = "aniSpecial01";
   static constexpr const char* kAniIdleSpecial = "aniSpecial02";
@@ -179,9 +181,6 @@ class P004_Operation : public PBase {
   static constexpr float kPushHintInterval = 3.0f;
   static constexpr float kTowelShakeDelay = 2.0f;
   static constexpr float kPanelChoiceDelay = 1.0f;
-  /// The toolbar's centre from the right edge and below the middle of the visible area.
-  static constexpr float kToolbarFromRight = 150.0f;
-  static constexpr float kToolbarBelowMiddle = 45.0f;
   /// Where the syringe goes over the slide (layout root space), and the hint beside it.
   static constexpr engine::Vec2 kSyringeOverSlide{591.0f, 257.0f};
   static constexpr engine::Vec2 kPushHintFromSyringe{-50.0f, -50.0f};
@@ -242,6 +241,8 @@ class P004_Operation : public PBase {
   void playDogAnimation(float dt);
   /// A tap on the dog: her special animation, unless another plays.
   void onDogTapped();
+  /// Whatever the dog has finished, she idles again.
+  void onAnimationCompleted(int trackIndex, int loopCount) override;
   /// The syringe has drawn blood: it goes over the slide and waits for the push.
   void onBloodAniCompleted(int trackIndex);
   /// The injector's needle is in: it waits for the push.
@@ -310,10 +311,9 @@ class P004_Operation : public PBase {
 
  private:
   // building
-  ZRSprite* layoutSprite(const std::string& name) const;
-  /// A prop skeleton in the place of the layout node `replacing` (none: added at `zOrder`).
-  ZRSkeletonAnimation* initProp(const std::string& skeletonFile, const std::string& atlasFile,
-                                const std::string& replacing, int zOrder);
+  /// The prop skeleton of `path` (".json", ".atlas") in the place of the layout node
+  /// `replacing` (none: added at `zOrder`).
+  ZRSkeletonAnimation* initProp(const std::string& path, const std::string& replacing, int zOrder);
   void initAnchors();
   void initSprayArea();
   void addObservers();
