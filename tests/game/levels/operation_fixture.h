@@ -1,8 +1,7 @@
-// OperationTest: the operation level on the headless harness with the placeholder pack, started
-// without its introduction, and the moves a child makes: a tool picked up, dragged onto its place
-// on the dog, the slide or the equipment and let go; a plunger pushed down; the microscope's view
-// steered onto a white cell with the joystick; the bolts, gears and wires of the repair; the six
-// treatments done.
+// OperationTest: the operation level on the care levels' fixture, and the moves a child makes
+// there: a tool dragged onto its place on the dog, the slide or the equipment and let go; a plunger
+// pushed down; the microscope's view steered onto a white cell with the joystick; the bolts, gears
+// and wires of the repair; the six treatments done.
 #pragma once
 
 #include <string>
@@ -15,58 +14,28 @@
 #include "game/levels/operation/p004_operation_blood_check.h"
 #include "game/levels/operation/p004_operation_fix_machine.h"
 #include "game/levels/operation/p004_operation_panel_choose.h"
-#include "game/p122_prepare.h"
-#include "tests/game/p_base_fixture.h"
+#include "tests/game/levels/care_level_fixture.h"
 
 namespace game_testing {
 
-class OperationTest : public LevelTest {
+class OperationTest : public CareLevelTest<P004_Operation> {
  protected:
   using O = P004_Operation;
 
   void SetUp() override {
-    LevelTest::SetUp();
-    // A message file without the level's key: the level starts without its introduction.
-    P122_Prepare::m_messages = {{"P000", "no introduction"}};
+    CareLevelTest::SetUp();
     GameDataManager::getInstance()->setIsBloodCheckOver(false);
     GameDataManager::getInstance()->setPanelNum(0);
   }
   void TearDown() override {
     level_ = nullptr;
-    LevelTest::TearDown();
+    CareLevelTest::TearDown();
   }
 
   // The helpers are public so that tables of cases (lambdas) can use them.
  public:
-  using HeadlessTest::director;
-  using HeadlessTest::keyPress;
-  using HeadlessTest::step;
-  using HeadlessTest::stepFrames;
-  using HeadlessTest::stepSeconds;
-  using HeadlessTest::tap;
-  using HeadlessTest::touchBegan;
-  using HeadlessTest::touchCancelled;
-  using HeadlessTest::touchEnded;
-  using HeadlessTest::touchMoved;
-
-  /// The level in a running scene, entered, its bones placed.
-  P004_Operation* start() {
-    level_ = startLevel<P004_Operation>();
-    return level_.get();
-  }
-  P004_Operation* level() const { return level_.get(); }
-  ZRSprite* tool(int tag) const { return level_->getTool(tag); }
   ZRSkeletonAnimation* dog() const { return level_->getDog(); }
-  static engine::Vec2 world(engine::Node* node) { return PBase::getWorldPosition(node); }
   engine::Vec2 bone(const char* name) const { return dog()->getBoneWorldPosition(name); }
-  const MedicalRecord* record(const std::string& name) const {
-    for (const MedicalRecord& r : level_->getMedicalRecords())
-      if (r.name == name) return &r;
-    return nullptr;
-  }
-  bool played(const std::string& file) { return timesPlayed(file) > 0; }
-  void tapMenu(int tag) { LevelTest::tapMenu(level_.get(), tag); }
-  bool isLevelRunning() const { return LevelTest::isLevelRunning(level_.get()); }
   /// The dialog the level opened on the running scene (tag 1000), of the kind asked for.
   template <class Dialog>
   Dialog* dialog() const {
@@ -80,7 +49,8 @@ class OperationTest : public LevelTest {
 
   // ---- a finger on a node ----
 
-  /// Presses the node's centre and holds it long enough for a tool's pick-up move.
+  /// Presses the node's centre (or a point) and holds it long enough for a tool's pick-up move
+  /// and the dialogs' pieces to follow.
   void press(engine::Node* node, int id = 0) { pressAt(world(node), id); }
   void pressAt(engine::Vec2 point, int id = 0) {
     finger_ = point;
@@ -88,31 +58,10 @@ class OperationTest : public LevelTest {
     touchBegan(id, finger_);
     stepSeconds(0.25);
   }
-  /// Moves the held finger so that `node` ends with its position at `target`'s world position
-  /// (followed while it moves; none: the point itself) plus `offset`, in `moves` moves one frame
-  /// apart, and one point further: the reactions look at where a tool is when a move begins.
-  void moveOnto(engine::Node* node, engine::Node* target, engine::Vec2 offset, int moves = 12) {
-    const engine::Vec2 grip = world(node) - finger_;
-    const engine::Vec2 from = finger_;
-    for (int i = 1; i <= moves; ++i) {
-      const engine::Vec2 end = (target != nullptr ? world(target) : engine::Vec2()) + offset - grip;
-      finger_ = from + (end - from) * (static_cast<float>(i) / static_cast<float>(moves));
-      touchMoved(fingerId_, finger_);
-      step();
-    }
-    nudge({1.0f, 0.0f});
-  }
-  void moveTo(engine::Node* node, engine::Vec2 point, int moves = 12) {
-    moveOnto(node, nullptr, point, moves);
-  }
   /// One move of the held finger by `by`.
   void nudge(engine::Vec2 by) {
     finger_ = finger_ + by;
     touchMoved(fingerId_, finger_);
-    step();
-  }
-  void release() {
-    touchEnded(fingerId_, finger_);
     step();
   }
   /// Picks the tool up, drags it onto `target` (plus `offset`), lets go; then `settle` seconds.
@@ -307,10 +256,6 @@ class OperationTest : public LevelTest {
     if (level_->hasRecord(O::kRecordScrewdriver)) repairAndChoosePanel(3);
     stepSeconds(2.0);
   }
-
-  engine::RefPtr<P004_Operation> level_;
-  engine::Vec2 finger_;
-  int fingerId_ = 0;
 };
 
 }  // namespace game_testing

@@ -26,7 +26,7 @@ class OperationRobustness : public OperationTest {
   void expectFree(const char* name) {
     EXPECT_TRUE(level()->isToolTouchAllowed()) << name;
     EXPECT_TRUE(level()->isEnabled()) << name;
-    EXPECT_TRUE(isLevelRunning()) << name;
+    EXPECT_TRUE(isRunning()) << name;
     EXPECT_EQ(bloodCheck(), nullptr) << name;
     EXPECT_EQ(repairDialog(), nullptr) << name;
   }
@@ -66,7 +66,7 @@ TEST_F(OperationRobustness, InterruptionsNeverLockTheLevel) {
          GVToolbar::resetKeyState();
          t->keyPress(engine::KeyCode::Back);
          t->stepSeconds(0.2);
-         EXPECT_FALSE(t->isLevelRunning()) << "the menu's back key leaves the level";
+         EXPECT_FALSE(t->isRunning()) << "the menu's back key leaves the level";
        },
        nullptr, nullptr},
       {"the back key in the repair",
@@ -104,9 +104,9 @@ TEST_F(OperationRobustness, InterruptionsNeverLockTheLevel) {
          t->press(injection);
          t->moveTo(injection, t->bone(O::kBoneInjection));
          t->release();
-         t->tapMenu(kGVTagHome);
+         t->tapMenu(t->level(), kGVTagHome);
          t->stepSeconds(0.2);
-         EXPECT_FALSE(t->isLevelRunning());
+         EXPECT_FALSE(t->isRunning());
        },
        nullptr, nullptr},
       {"background and foreground in the middle of a rub",
@@ -262,7 +262,7 @@ TEST_F(OperationRobustness, WithoutItsLayoutOrItsDogTheLevelGoesBackToTheHub) {
     EXPECT_TRUE(level()->isUnplayable()) << c.name;
     EXPECT_TRUE(logContains(c.file)) << c.name;
     stepSeconds(3.0);
-    EXPECT_FALSE(isLevelRunning()) << c.name;
+    EXPECT_FALSE(isRunning()) << c.name;
     EXPECT_EQ(store().getStringForKey(kDogName, "1,1,1,1,0,0,0,0,0"), before) << c.name;
     std::filesystem::remove(root() / c.file);
     engine::FileUtils::shared().purgeCachedEntries();

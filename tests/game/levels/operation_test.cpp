@@ -244,7 +244,7 @@ TEST_F(Operation, ACheckClosedEarlyLeavesTheSampleToBeTakenAgainFromTheStart) {
   EXPECT_EQ(bloodCheck(), nullptr);
   EXPECT_FALSE(record("BloodLetting")->done);
   EXPECT_EQ(record("BloodLetting")->remaining, 1);
-  EXPECT_TRUE(isLevelRunning()) << "the back key closed the microscope, not the level";
+  EXPECT_TRUE(isRunning()) << "the back key closed the microscope, not the level";
   EXPECT_TRUE(tool(O::kTagBloodLetting)->isVisible());
 
   // The second sample plays as the first did (the syringe was left frozen and empty), and the
@@ -488,7 +488,7 @@ TEST_F(Operation, ARepairOrAPanelChoiceCalledOffOnlyGivesTheScrewdriverBack) {
   EXPECT_EQ(level()->getPanel()->getSpriteFileName(), "game/P004/panel.png");
   EXPECT_FALSE(record("Screwdriver")->done);
   EXPECT_TRUE(screwdriver->isVisible());
-  EXPECT_TRUE(isLevelRunning());
+  EXPECT_TRUE(isRunning());
 }
 
 // ---------------------------------------------------------------- the stage
