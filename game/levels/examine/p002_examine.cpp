@@ -94,14 +94,6 @@ bool P002_Examine::init() {
 
 // ---------------------------------------------------------------- the layout and the tools
 
-ZRSprite* P002_Examine::layoutSprite(const std::string& name) const {
-  ZRSprite* sprite = sceneJson_ != nullptr ? sceneJson_->getSubSprite(name) : nullptr;
-  if (sprite == nullptr)
-    engine::logError("%s: %s \"%s\" %s %s", "P002_Examine", "no sprite", name.c_str(), "in",
-                     P002JsonPath);
-  return sprite;
-}
-
 void P002_Examine::initSceneJson(const std::string& file) {
   PBase::initSceneJson(file);
   if (sceneJson_ == nullptr) return;
@@ -195,13 +187,8 @@ void P002_Examine::initSkeletonAnimation() {
 }
 
 ZRSkeletonAnimation* P002_Examine::initProp(const char* name) {
-  const std::string path = propSkeletonPath(name);
-  ZRSkeletonAnimation* prop =
-      ZRSkeletonAnimation::createWithFile(path + ".json", path + ".atlas", 1.0f);
-  if (prop == nullptr) {
-    engine::logError("%s: %s %s", "P002_Examine", "no prop skeleton", (path + ".json").c_str());
-    return nullptr;
-  }
+  ZRSkeletonAnimation* prop = loadSkeleton(propSkeletonPath(name));
+  if (prop == nullptr) return nullptr;
   sceneJson_->addChild(prop, kZOrderProp);
   return prop;
 }
