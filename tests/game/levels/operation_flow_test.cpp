@@ -80,9 +80,11 @@ class OperationFlow : public game_testing::PlayerRunTest {
     return run.run(std::string(WHELPWISE_TEST_DATA_DIR) + "scripts/" + script);
   }
 
-  /// Whether a tick shows beside the tool of record `index`.
+  /// Whether a tick shows beside the tool of record `index`: a good part of the square around its
+  /// place is its green (its name is written on it, and it pops as it comes).
   static bool ticked(const engine::Image* shot, int index) {
-    return near(pixelAt(shot, kTickX, kTickY[index]), kTick);
+    return game_testing::regionShare(shot, kTickX, kTickY[index], 12.0f, 12.0f,
+                                     [](engine::Color4B c) { return near(c, kTick); }) > 0.3f;
   }
 
   /// Pixels of the band the view runs along at the top of the field that show a ring (yellow).
