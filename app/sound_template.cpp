@@ -115,6 +115,8 @@ const SoundRow kSoundRows[] = {
     {"P006:toy", "sound/P006_toy.mp3"},
     {"P006:brush_teeth", "sound/P006_toothbrush.mp3", false, 3.0f, 0.0f, "P006:brush_teeth"},
     {"P006:drink_brush", "sound/drink_brush.mp3"},
+    // The bath's towel is heard with the pre-bearing level's towel file.
+    {"P006:bath_towel", "sound/P005_bath_towel.mp3"},
     {"P007:P007_nurse", "sound/P007_nurse.mp3"},
     {"P007:milk", "sound/P007_milk.mp3"},
     {"P007:toy", "sound/P007_toy.mp3", true},

@@ -9,6 +9,7 @@
 #include "game/welecome.h"
 // The care levels, one folder each under game/levels/ (README: "Adding a level").
 #include "game/levels/cosplay/p008_cosplay.h"
+#include "game/levels/bath_room/p006_bath_room.h"
 #include "game/levels/examine/p002_examine.h"
 #include "game/levels/look_after/p001_look_after.h"
 #include "game/levels/pre_bearing/p005_pre_bearing.h"
@@ -74,8 +75,8 @@ const std::vector<SceneRow>& rows() {
       {
           .number = kGameBathRoom,
           .name = "BathRoom",
-          .createScene = nullptr,
-          .asyncLoadSceneResource = nullptr,
+          .createScene = &P006_BathRoom::createScene,
+          .asyncLoadSceneResource = &P006_BathRoom::asyncLoadSceneResource,
           .soundGroups = {"P006"},
           .musicKey = "BGM:BGM_4",
           .hearts = 3,

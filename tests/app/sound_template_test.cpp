@@ -15,7 +15,7 @@ using app_testing::AppTest;
 class SoundTable : public AppTest {};
 
 TEST_F(SoundTable, RowsCarryTheirSettings) {
-  EXPECT_EQ(Table::mapdata.size(), 108u);
+  EXPECT_EQ(Table::mapdata.size(), 109u);
   for (const auto& [key, t] : Table::mapdata) {
     EXPECT_EQ(t.key, key);
     EXPECT_EQ(t.mode, "NoRepetitionRandom") << key;
@@ -42,6 +42,7 @@ TEST_F(SoundTable, RowsCarryTheirSettings) {
       {"P004:Electricity", "sound/P004_electricity.mp3", true, 0.6f, 0.0f, ""},
       {"P004:move_gear", "", true, 0.0f, 0.0f, ""},
       {"P005:comb", "sound/P005_comb.mp3", true, 0.7f, 0.0f, "P005:comb"},
+      {"P006:bath_towel", "sound/P005_bath_towel.mp3", false, 0.0f, 0.0f, ""},
       {"P009:frisbee", "sound/sfx_livingroom_1.mp3", false, 0.4f, 0.0f, ""},
       {"BGM:BGM_4", "sound/BGM_outdoors.mp3", false, 0.0f, 0.0f, ""},
   };
@@ -82,7 +83,7 @@ TEST_F(SoundTable, RebuiltWhenTheLanguageChanges) {
   ConfigLanguageSetting::instance()->setCurLanguage(2);
   EXPECT_FALSE(Table::has("Test:extra"));
   EXPECT_EQ(Table::lastLoadLanguage, "French");
-  EXPECT_EQ(Table::mapdata.size(), 108u);
+  EXPECT_EQ(Table::mapdata.size(), 109u);
 }
 
 }  // namespace
