@@ -151,12 +151,18 @@ bool P006_BathRoom::onTouchToolMoveing(engine::Node* node, ZRTouchEvent* event) 
         if (!isOneCollideWithOne(dirt.get(), tool, false)) continue;
         Common::sound.play(kSoundSoap);
         if (static_cast<int>(foams_.size()) >= kFoamLimit) {
-          // The dog is as foamy as she gets: the shower's turn.
-          restoreToolStatus(tool, kRestoreSeconds, true);
-          tool->setMoveAble(false);
-          Common::sound.stop(kSoundSoap);
-          setToolSpriteShakeEnableTrue(kRecordShower);
-          return false;
+          // As foamy as she gets. A patch that still shows keeps taking foam: with the soap
+          // put away before every patch is covered, its task could never be done.
+          if (!isSoapDone_) {
+            if (dirt->getTag() >= kFoamCoversDirt) continue;
+          } else {
+            // The shower's turn.
+            restoreToolStatus(tool, kRestoreSeconds, true);
+            tool->setMoveAble(false);
+            Common::sound.stop(kSoundSoap);
+            setToolSpriteShakeEnableTrue(kRecordShower);
+            return false;
+          }
         }
         if (event->elapsed % kFoamEveryMs == 0) {
           stopHealSpriteGuide();
