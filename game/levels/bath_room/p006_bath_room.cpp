@@ -8,7 +8,6 @@
 
 #include "app/common.h"
 #include "app/game_data_manager.h"
-#include "app/loading.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/base/weakly.h"
@@ -18,6 +17,7 @@
 #include "framework/layout/zr_layer_json_preload.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
 #include "framework/utils/zr_utils.h"
+#include "game/care_level_parts.h"
 #include "game/physics_playground.h"
 
 P006_BathRoom::P006_BathRoom() = default;
@@ -48,19 +48,11 @@ ZRSkeletonAnimation* P006_BathRoom::loadAnimation(const std::string& path) {
 
 bool P006_BathRoom::init() {
   if (!PBase::init()) return false;
-  initSceneJson(kLayoutFile);
   initOthers();
-  if (sceneJson_ == nullptr) {
-    engine::logError("%s: %s %s", "P006_BathRoom", "cannot be played without its layout",
-                     kLayoutFile);
-    isUnplayable_ = true;
-    return true;
-  }
+  // Without its layout or the dog the level goes back to the hub once on the stage.
+  if (!CareLevelParts::buildLayout(this, kLayoutFile, "P006_BathRoom")) return true;
   initSkeletonAnimation();
-  if (dog_ == nullptr) {
-    isUnplayable_ = true;
-    return true;
-  }
+  if (dog_ == nullptr) return true;
   initRecords();
   initTools();
   // Five, unless the layout or the dog lacked what a record needs.
@@ -75,21 +67,13 @@ void P006_BathRoom::initOthers() {
 }
 
 ZRSprite* P006_BathRoom::layoutSprite(const std::string& name) {
-  ZRSprite* sprite = sceneJson_ != nullptr ? sceneJson_->getSubSprite(name) : nullptr;
-  if (sprite == nullptr)
-    engine::logError("%s: %s \"%s\" %s %s", "P006_BathRoom", "no sprite", name.c_str(), "in",
-                     kLayoutFile);
-  return sprite;
+  return CareLevelParts::layoutSprite(*this, name, kLayoutFile, "P006_BathRoom");
 }
 
 void P006_BathRoom::dropRecord(const std::string& name) {
-  auto it = std::find_if(medicalRecords_.begin(), medicalRecords_.end(),
-                         [&name](const MedicalRecord& record) { return record.name == name; });
-  if (it == medicalRecords_.end()) return;
+  if (!removeMedicalRecord(name)) return;
   engine::logError("%s: %s \"%s\" %s", "P006_BathRoom", "the task", name.c_str(),
                    "cannot be done and is left out");
-  medicalRecords_.erase(it);
-  currentRecordIndex_ = -1;
 }
 
 engine::ParticleSystem* P006_BathRoom::makeParticle(const std::string& file, engine::Node* parent,
@@ -114,17 +98,11 @@ void P006_BathRoom::initSkeletonAnimation() {
   if (dog == nullptr) {
     engine::logError("%s: %s %s", "P006_BathRoom", "cannot be played without the dog",
                      path.c_str());
+    setUnplayable();
     return;
   }
   dog_ = dog;
-  if (sceneJson_->getSubNode(kNodeDogPlace) != nullptr) {
-    sceneJson_->replaceSubNode(kNodeDogPlace, dog, true);
-  } else {
-    engine::logError("%s: %s \"%s\" %s %s", "P006_BathRoom", "no node", kNodeDogPlace, "in",
-                     kLayoutFile);
-    dog->setPosition(inLayout({windowSize_.width / 2.0f, windowSize_.height * 0.2f}));
-    sceneJson_->addChild(dog, 0);
-  }
+  CareLevelParts::placeDog(sceneJson_.get(), dog, kLayoutFile, "P006_BathRoom");
   dog->playAnimation(kAniIdle, true, 0);
   // Her legs and her tail are under the water.
   for (const char* prefix : kLegSlotPrefixes)
@@ -331,12 +309,6 @@ ZRSprite* P006_BathRoom::getTool(int tag) const {
   return tag >= 0 && tag < kToolCount ? tools_[tag].get() : nullptr;
 }
 
-bool P006_BathRoom::isRecordDone(const std::string& name) const {
-  for (const MedicalRecord& record : medicalRecords_)
-    if (record.name == name) return record.done;
-  return false;
-}
-
 void P006_BathRoom::runAfter(float seconds, std::function<void()> callback) {
   // The action lives on this level: it stops when the level goes.
   runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
@@ -363,13 +335,9 @@ void P006_BathRoom::update(float dt) {
 }
 
 void P006_BathRoom::onEnterTransitionDidFinish() {
+  // An unplayable level goes back to the hub from here.
   PBase::onEnterTransitionDidFinish();
-  if (isUnplayable_) {
-    // Nothing to play: back to the hub, with nothing stored changed.
-    engine::logError("%s: %s", "P006_BathRoom", "back to the hub");
-    runAfter(0.0f, [] { Loading::gotoScene(kGameMainScene); });
-    return;
-  }
+  if (isUnplayable()) return;
   if (dog_ != nullptr)
     dog_->setCompleteListener(
         engine::weakly(this, [](P006_BathRoom* level, engine::skeleton::TrackEntry* entry, int) {

@@ -56,7 +56,6 @@ class P006_BathRoom : public PBase {
 
   // ---- layout node names ----
 
-  static constexpr const char* kNodeDogPlace = "node_skeleton";
   static constexpr const char* kNodeSoap = "soap";
   static constexpr const char* kNodeCream = "cream";
   static constexpr const char* kNodeCreamDot = "creamDot";
@@ -311,16 +310,12 @@ class P006_BathRoom : public PBase {
   bool isBubblesRiseOff() const { return isBubblesRiseOff_; }
   bool isSoapDone() const { return isSoapDone_; }
   bool isCreamDone() const { return isCreamDone_; }
-  bool isRecordDone(const std::string& name) const;
-  /// The level was built without what it cannot be played without (its layout, the dog): it
-  /// goes back to the hub once it is on the stage.
-  bool isUnplayable() const { return isUnplayable_; }
 
   // ---- node overrides ----
 
   /// The loose bubbles and the toys' world, each frame.
   void update(float dt) override;
-  /// Her animation listener; an unplayable level goes back to the hub.
+  /// Her animation listener (an unplayable level goes back to the hub).
   void onEnterTransitionDidFinish() override;
   /// The toys are let go.
   void onExit() override;
@@ -411,7 +406,6 @@ class P006_BathRoom : public PBase {
   bool isGargling_ = false;
   bool isBrushing_ = false;
   bool isBrushSoundOn_ = false;
-  bool isUnplayable_ = false;
   /// When the last loose bubbles rose (milliseconds of ZRUtils::millisecond).
   int64_t lastRisingMs_ = 0;
   /// Where the tumbler waits once it has slid in (layout space).

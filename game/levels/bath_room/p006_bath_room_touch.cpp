@@ -105,13 +105,13 @@ bool P006_BathRoom::onTouchToolBegin(engine::Node* node, ZRTouchEvent* event) {
       break;
     case kTagBrush:
       tool->runActionMoveTo(kBrushPickSeconds, event->location);
-      if (!isRecordDone(kRecordBrush)) {
+      if (!isMedicalRecordDone(kRecordBrush)) {
         guide = getWorldPosition(tartarAnchor_.get());
         if (dog_ != nullptr) dog_->playAnimation(kAniAh, false, 0);
       }
       break;
     case kTagDryer:
-      if (!isRecordDone(kRecordDryer)) guide = getWorldPosition(drops_.random());
+      if (!isMedicalRecordDone(kRecordDryer)) guide = getWorldPosition(drops_.random());
       Common::sound.play(kSoundWind);
       restart(dryerParticle_.get());
       break;
@@ -121,7 +121,7 @@ bool P006_BathRoom::onTouchToolBegin(engine::Node* node, ZRTouchEvent* event) {
     default:
       break;
   }
-  if (!isRecordDone(tool->getUserString()) && guide != engine::Vec2())
+  if (!isMedicalRecordDone(tool->getUserString()) && guide != engine::Vec2())
     setHealGuidePosition(convertToNodeSpace(guide));
   return true;
 }

@@ -1,105 +1,31 @@
-// BathRoomTest: the bath level on the headless harness with the placeholder pack, started without
-// its introduction, and the moves a child makes with its tools: a tool picked up and dragged
-// until a point of it (its centre, or a working point) is over a place on the dog, rubbed there,
-// let go; and each task done whole that way.
+// BathRoomTest: the bath level on the care-level fixture, with the moves a child makes with its
+// tools: a tool dragged until a point of it (its centre, or a working point) is over a place on
+// the dog and rubbed there; and each task done whole that way.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/scene/scene.h"
-#include "framework/layout/zr_layer_json.h"
 #include "game/levels/bath_room/p006_bath_room.h"
-#include "game/p122_prepare.h"
 #include "game/physics_playground.h"
-#include "tests/game/p_base_fixture.h"
+#include "tests/game/levels/care_level_fixture.h"
 
 namespace game_testing {
 
-class BathRoomTest : public LevelTest {
- protected:
-  void SetUp() override {
-    LevelTest::SetUp();
-    // A message file without the level's key: the level starts without its introduction.
-    P122_Prepare::m_messages = {{"P000", "no introduction"}};
-  }
-
-  // The helpers are public so that tables of cases (lambdas) can use them.
+class BathRoomTest : public CareLevelTest<P006_BathRoom> {
  public:
   using L = P006_BathRoom;
-  using HeadlessTest::director;
-  using HeadlessTest::keyPress;
-  using HeadlessTest::step;
-  using HeadlessTest::stepFrames;
-  using HeadlessTest::stepSeconds;
-  using HeadlessTest::tap;
-  using HeadlessTest::touchBegan;
-  using HeadlessTest::touchCancelled;
-  using HeadlessTest::touchEnded;
-  using HeadlessTest::touchMoved;
 
-  /// The level in a running scene, entered, its bones placed.
-  P006_BathRoom* start() {
-    engine::Scene* scene = P006_BathRoom::createScene(nullptr);
-    EXPECT_NE(scene, nullptr);
-    if (scene == nullptr) return nullptr;
-    level_ = nullptr;
-    for (const engine::RefPtr<engine::Node>& child : scene->getChildren())
-      if (auto* found = dynamic_cast<P006_BathRoom*>(child.get())) level_ = found;
-    director()->replaceScene(scene);
-    stepFrames(2);
-    return level_.get();
-  }
-  P006_BathRoom* level() const { return level_.get(); }
-  ZRSprite* tool(int tag) const { return level_->getTool(tag); }
-  ZRSprite* layoutSprite(const std::string& name) const {
-    return level_->getSceneJson()->getSubSprite(name);
-  }
-  static engine::Vec2 world(engine::Node* node) { return PBase::getWorldPosition(node); }
   /// Where a tool's child of `tag` (its working point) is from the tool, in world space.
   static engine::Vec2 pointOf(engine::Node* tool, int tag) {
     engine::Node* child = tool->getChildByTag(tag);
     return child != nullptr ? world(child) - world(tool) : engine::Vec2();
   }
-
-  // ---- a finger on a tool ----
-
-  /// Presses the node's centre and holds it a little.
-  void press(engine::Node* node, int id = 0) {
-    finger_ = world(node);
-    fingerId_ = id;
-    touchBegan(id, finger_);
-    stepSeconds(0.15);
-  }
-  /// Moves the held finger so that `node` ends with its centre at `target`'s place plus `offset`
-  /// (a node that may move meanwhile, or none: then `offset` is the place), in `moves` moves one
-  /// frame apart and one point further: the tool's reactions look at where it is when a move
-  /// begins.
-  void moveOnto(engine::Node* node, engine::Node* target, engine::Vec2 offset, int moves = 12) {
-    const engine::Vec2 grip = world(node) - finger_;
-    const engine::Vec2 from = finger_;
-    for (int i = 1; i <= moves; ++i) {
-      const engine::Vec2 end = (target != nullptr ? world(target) : engine::Vec2()) + offset - grip;
-      finger_ = from + (end - from) * (static_cast<float>(i) / static_cast<float>(moves));
-      touchMoved(fingerId_, finger_);
-      step();
-    }
-    finger_.x += 1.0f;
-    touchMoved(fingerId_, finger_);
-    step();
-  }
-  void moveTo(engine::Node* node, engine::Vec2 place, int moves = 12) {
-    moveOnto(node, nullptr, place, moves);
-  }
-  void release() {
-    touchEnded(fingerId_, finger_);
-    step();
-  }
   /// Small moves back and forth of the held finger, one frame apart, until `done` holds (or
   /// `moves` moves).
-  void rub(int moves, const std::function<bool()>& done = nullptr) {
-    for (int i = 0; i < moves && !(done && done()); ++i) {
+  void rub(int moves, const std::function<bool()>& done) {
+    for (int i = 0; i < moves && !done(); ++i) {
       finger_.x += (i % 2 == 0) ? 2.0f : -2.0f;
       touchMoved(fingerId_, finger_);
       step();
@@ -201,18 +127,6 @@ class BathRoomTest : public LevelTest {
     stepSeconds(1.0);
   }
 
-  /// The record named `name`, or null.
-  const MedicalRecord* record(const std::string& name) const {
-    for (const MedicalRecord& r : level_->getMedicalRecords())
-      if (r.name == name) return &r;
-    return nullptr;
-  }
-  /// Whether a sound file of the table was started since the history was last cleared.
-  bool played(const std::string& file) { return timesPlayed(file) > 0; }
-
-  engine::RefPtr<P006_BathRoom> level_;
-  engine::Vec2 finger_;
-  int fingerId_ = 0;
 };
 
 }  // namespace game_testing

@@ -81,15 +81,15 @@ TEST_F(BathRoomTest, TheLevelIsBuiltWithEveryPartInItsPlace) {
 TEST_F(BathRoomTest, TheFiveTasksInTheGuidesOrderEndTheLevel) {
   ASSERT_NE(start(), nullptr);
   soapAll();
-  EXPECT_TRUE(level()->isRecordDone("soap"));
+  EXPECT_TRUE(level()->isMedicalRecordDone("soap"));
   creamAll();
-  EXPECT_TRUE(level()->isRecordDone("cream"));
+  EXPECT_TRUE(level()->isMedicalRecordDone("cream"));
   showerAll();
-  EXPECT_TRUE(level()->isRecordDone("shower"));
+  EXPECT_TRUE(level()->isMedicalRecordDone("shower"));
   brushAndGargle();
-  EXPECT_TRUE(level()->isRecordDone("brush"));
+  EXPECT_TRUE(level()->isMedicalRecordDone("brush"));
   dryAll();
-  EXPECT_TRUE(level()->isRecordDone("hairdyer"));
+  EXPECT_TRUE(level()->isMedicalRecordDone("hairdyer"));
   stepSeconds(2.0);
   EXPECT_EQ(level()->getFinishedSteps(), 5);
   EXPECT_EQ(GameDataManager::getInstance()->getHeartNum(), 3);
