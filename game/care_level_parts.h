@@ -43,8 +43,8 @@ class CareLevelParts {
   /// Puts `dog` in place of the node "node_skeleton" of `layout`, taking its place, scale and
   /// z-order; when the layout lacks that node, near the bottom of the layout (logged with
   /// `owner` and `layoutFile`).
-  static void placeDog(ZRLayerJson* layout, ZRSkeletonAnimation* dog,
-                       const std::string& layoutFile, const char* owner);
+  static void placeDog(ZRLayerJson* layout, ZRSkeletonAnimation* dog, const std::string& layoutFile,
+                       const char* owner);
 
   /// The sprite named `name` in `level`'s layout, or null (logged with `owner`, naming the node
   /// and `layoutFile`).

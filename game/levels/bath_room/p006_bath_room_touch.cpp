@@ -44,6 +44,16 @@ constexpr float kTowelPictureDelay = 0.2f;
 /// The mix from her open mouth back to idling, seconds.
 constexpr float kMouthShutSeconds = 0.2f;
 
+/// The tumbler's bobbing while it waits to be taken.
+engine::Repeat* bobbing() {
+  return engine::Repeat::create(
+      engine::Sequence::create(
+          engine::MoveBy::create(kBobSeconds, {0.0f, kBobHeight}),
+          engine::MoveBy::create(2.0f * kBobSeconds, {0.0f, -2.0f * kBobHeight}),
+          engine::MoveBy::create(kBobSeconds, {0.0f, kBobHeight})),
+      kBobTimes);
+}
+
 void restart(engine::ParticleSystem* particle) {
   if (particle != nullptr) particle->resetSystem();
 }
@@ -331,13 +341,7 @@ void P006_BathRoom::finishBrushing() {
       engine::DelayTime::create(kTumblerWaitSeconds),
       engine::MoveBy::create(kTumblerSlideSeconds, kTumblerSlide),
       engine::CallFunc::create([] { Common::sound.play("General:sfx_02_1"); }),
-      engine::DelayTime::create(kTumblerWaitSeconds),
-      engine::Repeat::create(
-          engine::Sequence::create(
-              engine::MoveBy::create(kBobSeconds, {0.0f, kBobHeight}),
-              engine::MoveBy::create(2.0f * kBobSeconds, {0.0f, -2.0f * kBobHeight}),
-              engine::MoveBy::create(kBobSeconds, {0.0f, kBobHeight})),
-          kBobTimes)));
+      engine::DelayTime::create(kTumblerWaitSeconds), bobbing()));
 }
 
 void P006_BathRoom::tumblerWait() {
@@ -347,13 +351,7 @@ void P006_BathRoom::tumblerWait() {
   tumbler->stopAllActions();
   tumbler->setLocalZOrder(kZOrderToolAtRest);
   tumbler->runAction(engine::Sequence::create(
-      engine::MoveTo::create(kTumblerBackSeconds, tumblerRestPosition_),
-      engine::Repeat::create(
-          engine::Sequence::create(
-              engine::MoveBy::create(kBobSeconds, {0.0f, kBobHeight}),
-              engine::MoveBy::create(2.0f * kBobSeconds, {0.0f, -2.0f * kBobHeight}),
-              engine::MoveBy::create(kBobSeconds, {0.0f, kBobHeight})),
-          kBobTimes)));
+      engine::MoveTo::create(kTumblerBackSeconds, tumblerRestPosition_), bobbing()));
 }
 
 void P006_BathRoom::gargle() {

@@ -126,7 +126,6 @@ class BathRoomTest : public CareLevelTest<P006_BathRoom> {
     release();
     stepSeconds(1.0);
   }
-
 };
 
 }  // namespace game_testing

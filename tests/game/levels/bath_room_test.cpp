@@ -250,7 +250,8 @@ TEST_F(BathRoomTest, TheSoapFinishesEvenWhenTheFoamLimitComesFirst) {
   press(soap);
   // Five patches covered over and over, the sixth left: the foam limit is reached first.
   for (int round = 0; round < 200 && level()->getFoams().size() < L::kFoamLimit; ++round)
-    for (size_t i = 0; i + 1 < dirts.size(); ++i) level()->addBubbles(dirts[i].get());
+    for (size_t i = 0; i + 1 < dirts.size(); ++i)
+      level()->addBubbles(dirts[i].get());
   ASSERT_GE(level()->getFoams().size(), static_cast<size_t>(L::kFoamLimit));
   ASSERT_FALSE(level()->isSoapDone());
   ZRSprite* last = dirts.back().get();
@@ -289,8 +290,8 @@ TEST_F(BathRoomTest, AThrownToyFliesAcrossTheTubAndRestsInTheSamePlaceEachRun) {
   EXPECT_GT(first.x, before.x + 60.0f) << "it flew on to the right";
   ASSERT_NE(start(), nullptr);
   const engine::Vec2 second = throwAToy(this);
-  EXPECT_TRUE(first.fuzzyEquals(second, 2.0f)) << first.x << "," << first.y << " then "
-                                                << second.x << "," << second.y;
+  EXPECT_TRUE(first.fuzzyEquals(second, 2.0f))
+      << first.x << "," << first.y << " then " << second.x << "," << second.y;
 }
 
 }  // namespace faults
