@@ -6,6 +6,8 @@
 // queueing of the draw commands).
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "bench/bench_game_setup.h"
 #include "bench/bench_setup.h"
 #include "bench/figures.h"
@@ -112,9 +114,14 @@ L* foamyTub(benchmark::State& state) {
     stepSeconds(kFrame);
   }
   touchView(TouchPhase::Move, spot + engine::Vec2{1.0f, 0.0f});
-  stepSeconds(2.0f);
+  // Long enough for more than 20 bubbles (some squeezes land too near another) and the first
+  // loose ones rising; the squeeze goes on for 12 s.
+  stepSeconds(5.0f);
   if (level->isBubblesRiseOff() || static_cast<int>(level->getFoams().size()) < kFoams / 2) {
-    state.SkipWithError("the level did not get to the moment");
+    const std::string why = "the level did not get to the moment (" +
+                            std::to_string(level->getFoams().size()) + " foams, " +
+                            std::to_string(level->getBubbles().size()) + " bubbles)";
+    state.SkipWithError(why.c_str());
     return nullptr;
   }
   return level;
