@@ -110,6 +110,8 @@ void P006_BathRoom::initSkeletonAnimation() {
       dog->setSlotOpacity(ZRUtils::stringAddInt(prefix, i, 0), 0);
   for (const char* slot : kTailSlots)
     dog->setSlotOpacity(slot, 0);
+  for (const char* slot : kOtherLevelsSlots)
+    dog->setSlotOpacity(slot, 0);
 }
 
 void P006_BathRoom::aaaa(const engine::skeleton::Event& event) {

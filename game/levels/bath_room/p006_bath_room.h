@@ -125,6 +125,9 @@ class P006_BathRoom : public PBase {
   static constexpr const char* kLegSlotPrefixes[2] = {"legl0", "legr0"};
   static constexpr int kLegSlotCount = 4;
   static constexpr const char* kTailSlots[2] = {"weiba", "weibahua"};
+  /// What the reclining rig shows for another level: her paws and tail out of the water, and the
+  /// hands that lift her.
+  static constexpr const char* kOtherLevelsSlots[4] = {"paws", "tail", "youshouR01", "zuoshouL01"};
   static constexpr const char* kAniIdle = "aniIdle";
   static constexpr const char* kAniHappy = "aniHappy";
   /// Mouth open for the brush.
