@@ -1,23 +1,18 @@
-// The bath level's figures on the placeholder pack: its background preload (the layout with its
-// pictures and the dog lying in the tub, read by the preloader's workers), the building of the
-// level from what was preloaded, and a frame at its busiest moment: the dog covered in foam, the
-// cream still squeezing bubbles into a full tub, loose bubbles rising and the toys afloat in the
-// physics world; update and drawing with GL, and the game thread's part alone (update and the
-// queueing of the draw commands).
+// The bath level's figures: its busiest frame (the dog covered in foam, the cream still
+// squeezing bubbles into a full tub, loose bubbles rising and the toys afloat in the physics
+// world), update and drawing, headless (the game thread's work up to the queued draw commands)
+// and with EGL (drawn too); its background preload on cold caches, as the loading scene waits
+// for it; and building it once that preload is done.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench/bench_game_setup.h"
-#include "bench/bench_setup.h"
+#include "bench/bench_level_figures.h"
 #include "bench/figures.h"
 #include "engine/base/autorelease_pool.h"
 #include "engine/platform/director.h"
-#include "engine/render/gl.h"
-#include "engine/render/renderer.h"
-#include "engine/scheduler/scheduler.h"
-#include "framework/layout/zr_layer_json_preload.h"
-#include "framework/skeleton/zr_skeleton_data_cache.h"
+#include "engine/scene/scene.h"
 #include "game/levels/bath_room/p006_bath_room.h"
 
 namespace {
@@ -26,54 +21,8 @@ using L = P006_BathRoom;
 using whelpwise::bench::TouchPhase;
 using whelpwise::bench::touchView;
 constexpr float kFrame = 1.0f / 60.0f;
-/// Frames timed per run: three seconds of the moment.
-constexpr int kFramesPerRun = 180;
 /// Foam on her at the moment: nearly as much as the soap makes.
 constexpr int kFoams = 360;
-
-void waitForPreload() {
-  ZRLayerJsonPreload* preload = ZRLayerJsonPreload::getInstance();
-  while (preload->getTaskCount() > 0)
-    engine::Scheduler::shared().update(kFrame);
-}
-
-void BM_BathRoomPreload(benchmark::State& state) {
-  whelpwise::bench::setUpGame();
-  for (auto _ : state) {
-    state.PauseTiming();
-    whelpwise::bench::clearLoadedResources();
-    engine::AutoreleasePool pool;
-    state.ResumeTiming();
-    L::asyncLoadSceneResource();
-    waitForPreload();
-  }
-}
-BENCHMARK(BM_BathRoomPreload)->Unit(benchmark::kMillisecond)->UseRealTime();
-const bool describedPreload = whelpwise::bench::describeFigure(
-    "BM_BathRoomPreload", "bath_room_preload_layout_and_dog_workers", "ms");
-
-void BM_BathRoomBuildPreloaded(benchmark::State& state) {
-  whelpwise::bench::setUpGame();
-  if (!whelpwise::bench::setUpHeadlessGL()) {
-    state.SkipWithError("EGL surfaceless is not available");
-    return;
-  }
-  whelpwise::bench::clearLoadedResources();
-  L::asyncLoadSceneResource();
-  waitForPreload();
-  for (auto _ : state) {
-    engine::AutoreleasePool pool;
-    engine::Scene* scene = L::createScene(nullptr);
-    if (scene == nullptr) {
-      state.SkipWithError("the level could not be built");
-      break;
-    }
-    benchmark::DoNotOptimize(scene->getChildrenCount());
-  }
-}
-BENCHMARK(BM_BathRoomBuildPreloaded)->Unit(benchmark::kMillisecond);
-const bool describedBuild = whelpwise::bench::describeFigure(
-    "BM_BathRoomBuildPreloaded", "bath_room_build_from_preloaded_data", "ms");
 
 void stepSeconds(float seconds) {
   for (float t = 0.0f; t < seconds; t += kFrame)
@@ -81,18 +30,13 @@ void stepSeconds(float seconds) {
 }
 
 /// A new level on the stage: her patches foamed over, the cream held over its spot squeezing
-/// and the loose bubbles rising; null (the benchmark skipped) when there is no GL or the level
-/// did not get there.
-L* foamyTub(benchmark::State& state) {
-  whelpwise::bench::setUpGame();
-  if (!whelpwise::bench::setUpHeadlessGL()) {
-    state.SkipWithError("EGL surfaceless is not available");
-    return nullptr;
-  }
+/// and the loose bubbles rising; null when it did not get there (the reason in `why`). The
+/// finger stays down on the cream.
+L* foamyTub(std::string* why) {
   engine::Scene* scene = L::createScene(nullptr);
   L* level = scene != nullptr ? dynamic_cast<L*>(scene->getChildren().front().get()) : nullptr;
   if (level == nullptr) {
-    state.SkipWithError("the level could not be built");
+    *why = "the level could not be built";
     return nullptr;
   }
   engine::Director::getInstance()->replaceScene(scene);
@@ -104,7 +48,7 @@ L* foamyTub(benchmark::State& state) {
   stepSeconds(0.5f);
   // The cream picked up and held over its spot: it goes on squeezing for its whole repeat.
   ZRSprite* cream = level->getTool(L::kTagCream);
-  engine::Vec2 at = PBase::getWorldPosition(cream);
+  const engine::Vec2 at = PBase::getWorldPosition(cream);
   touchView(TouchPhase::Down, at);
   stepSeconds(0.15f);
   const engine::Vec2 grip = PBase::getWorldPosition(cream) - at;
@@ -118,48 +62,53 @@ L* foamyTub(benchmark::State& state) {
   // loose ones rising; the squeeze goes on for 12 s.
   stepSeconds(5.0f);
   if (level->isBubblesRiseOff() || static_cast<int>(level->getFoams().size()) < kFoams / 2) {
-    const std::string why = "the level did not get to the moment (" +
-                            std::to_string(level->getFoams().size()) + " foams, " +
-                            std::to_string(level->getBubbles().size()) + " bubbles)";
-    state.SkipWithError(why.c_str());
+    *why = "the level did not get to the moment (" + std::to_string(level->getFoams().size()) +
+           " foams, " + std::to_string(level->getBubbles().size()) + " bubbles)";
     return nullptr;
   }
   return level;
 }
 
-void BM_BathRoomBusiestFrameGL(benchmark::State& state) {
-  engine::AutoreleasePool pool;
-  if (foamyTub(state) == nullptr) return;
+void busyFrames(benchmark::State& state) {
+  std::string why;
+  if (foamyTub(&why) == nullptr) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
   engine::Director* director = engine::Director::getInstance();
-  for (auto _ : state) {
+  for (auto _ : state)
     director->stepFrame(kFrame);
-    glFinish();
-  }
   touchView(TouchPhase::Up, {0.0f, 0.0f});
+  director->stepFrame(kFrame);
+  engine::AutoreleasePool::current().drain();
 }
-BENCHMARK(BM_BathRoomBusiestFrameGL)->Iterations(kFramesPerRun)->Unit(benchmark::kMillisecond);
-const bool describedFrame = whelpwise::bench::describeFigure(
-    "BM_BathRoomBusiestFrameGL", "bath_room_frame_update_and_gl_draw", "ms/frame");
 
-void BM_BathRoomBusiestFrameGameThread(benchmark::State& state) {
-  engine::AutoreleasePool pool;
-  if (foamyTub(state) == nullptr) return;
-  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-  engine::Renderer renderer;  // queueing needs no GL
-  size_t commands = 0;
-  for (auto _ : state) {
-    engine::Scheduler::shared().update(kFrame);
-    scene->visit(&renderer, engine::Mat4::identity(), 0);
-    commands = renderer.getQueuedCommandCount();
-    renderer.clearQueue();
-  }
-  state.counters["commands"] = static_cast<double>(commands);
-  touchView(TouchPhase::Up, {0.0f, 0.0f});
+void BM_BathRoomBusiestFrameHeadless(benchmark::State& state) {
+  whelpwise::bench::busiestFramesHeadless(state, &busyFrames);
 }
-BENCHMARK(BM_BathRoomBusiestFrameGameThread)
-    ->Iterations(kFramesPerRun)
-    ->Unit(benchmark::kMillisecond);
-const bool describedGameThread = whelpwise::bench::describeFigure(
-    "BM_BathRoomBusiestFrameGameThread", "bath_room_frame_update_and_draw_queueing", "ms/frame");
+BENCHMARK(BM_BathRoomBusiestFrameHeadless)->Unit(benchmark::kMillisecond);
+const bool kHeadlessFigure = whelpwise::bench::describeFigure(
+    "BM_BathRoomBusiestFrameHeadless", "bath_room_busiest_frame_update_and_queue", "ms/frame");
+
+void BM_BathRoomBusiestFrameEGL(benchmark::State& state) {
+  whelpwise::bench::busiestFramesEGL(state, &busyFrames);
+}
+BENCHMARK(BM_BathRoomBusiestFrameEGL)->Unit(benchmark::kMillisecond);
+const bool kEglFigure = whelpwise::bench::describeFigure(
+    "BM_BathRoomBusiestFrameEGL", "bath_room_busiest_frame_drawn_egl", "ms/frame");
+
+void BM_BathRoomPreload(benchmark::State& state) {
+  whelpwise::bench::preloadOnColdCaches(state, &L::asyncLoadSceneResource);
+}
+BENCHMARK(BM_BathRoomPreload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+const bool kPreloadFigure =
+    whelpwise::bench::describeFigure("BM_BathRoomPreload", "bath_room_preload", "ms");
+
+void BM_BathRoomBuild(benchmark::State& state) {
+  whelpwise::bench::buildPreloaded(state, &L::asyncLoadSceneResource, &L::createScene);
+}
+BENCHMARK(BM_BathRoomBuild)->Unit(benchmark::kMillisecond);
+const bool kBuildFigure =
+    whelpwise::bench::describeFigure("BM_BathRoomBuild", "bath_room_build", "ms");
 
 }  // namespace
