@@ -134,14 +134,15 @@ TEST_F(BathRoomFlow, TheWrongMovesStillEndTheLevel) {
   expectTheBathsEffects(run);
 }
 
-TEST_F(BathRoomFlow, TheScriptsPlayOnA43ScreenAndATallPhone) {
-  const std::pair<int, int> sizes[] = {{512, 384}, {1218, 563}};
-  for (const auto& [width, height] : sizes) {
-    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-    // A store of its own for each run.
-    PlayerRun run(dir_ / std::to_string(width), "shots");
-    play(run, "bath_room_guide_order.txt", width, height);
-  }
+// Shapes of screen other than the design's: a 4:3 tablet and a tall phone (at half size).
+TEST_F(BathRoomFlow, TheGuidesOrderPlaysOnA43Screen) {
+  PlayerRun run(dir_, "shots");
+  play(run, "bath_room_guide_order.txt", 512, 384);
+}
+
+TEST_F(BathRoomFlow, TheGuidesOrderPlaysOnATallPhone) {
+  PlayerRun run(dir_, "shots");
+  play(run, "bath_room_guide_order.txt", 1218, 563);
 }
 
 }  // namespace

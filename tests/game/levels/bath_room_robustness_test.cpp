@@ -30,14 +30,6 @@ class BathRoomRobustness : public BathRoomTest {
     }
     EXPECT_FALSE(level()->getShowerInHand()->isVisible());
   }
-  void goToBackground() {
-    director()->stopAnimation();
-    ZRUtils::pauseSound3x();
-  }
-  void comeBack() {
-    director()->startAnimation();
-    ZRUtils::resumeSound();
-  }
   /// What a level with a broken asset has left plays to its end.
   void bathWhatIsLeft() {
     soapAll();

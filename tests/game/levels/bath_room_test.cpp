@@ -21,25 +21,19 @@ TEST_F(BathRoomTest, TheLevelIsBuiltWithEveryPartInItsPlace) {
   ASSERT_NE(start(), nullptr);
   EXPECT_FALSE(level()->isUnplayable());
   EXPECT_EQ(level()->getGameNumber(), 5);
-  // Five records, one application each; five steps end the level.
-  std::vector<std::string> names;
-  for (const MedicalRecord& r : level()->getMedicalRecords()) {
-    names.push_back(r.name);
-    EXPECT_EQ(r.remaining, 1) << r.name;
-  }
-  EXPECT_EQ(names, (std::vector<std::string>{"soap", "cream", "shower", "brush", "hairdyer"}));
+  // Five records, one application each, each with its tool; five steps end the level. The
+  // towel shares the hair dryer's record; the tumbler has none and waits hidden.
+  const ToolRow rows[] = {{L::kTagSoap, "soap", "soap", 1},
+                          {L::kTagCream, "cream", "cream", 1},
+                          {L::kTagShower, "shower", "shower", 1},
+                          {L::kTagBrush, "brush", "brush", 1},
+                          {L::kTagDryer, "hairdryer", "hairdyer", 1}};
+  expectToolsAndRecords(rows);
   EXPECT_EQ(level()->getHealCount(), 5);
-  // The tools by tag with their records; the tumbler waits hidden.
-  const std::pair<int, const char*> tools[] = {
-      {L::kTagSoap, "soap"},   {L::kTagCream, "cream"},    {L::kTagShower, "shower"},
-      {L::kTagBrush, "brush"}, {L::kTagDryer, "hairdyer"}, {L::kTagTowel, "hairdyer"},
-      {L::kTagTumbler, ""}};
-  for (const auto& [tag, record] : tools) {
-    ZRSprite* t = tool(tag);
-    ASSERT_NE(t, nullptr) << tag;
-    EXPECT_EQ(t->getTag(), tag);
-    EXPECT_EQ(t->getUserString(), record);
-  }
+  EXPECT_EQ(tool(L::kTagTowel), layoutSprite("towel"));
+  EXPECT_EQ(tool(L::kTagTowel)->getUserString(), "hairdyer");
+  EXPECT_EQ(tool(L::kTagTumbler), layoutSprite("tumbler"));
+  EXPECT_EQ(tool(L::kTagTumbler)->getUserString(), "");
   EXPECT_FALSE(tool(L::kTagTumbler)->isVisible());
   EXPECT_FALSE(level()->getShowerInHand()->isVisible());
   // Only the soap, the cream and the brush are prompted at first.
