@@ -8,8 +8,8 @@
 #include "game/main_scene.h"
 #include "game/welecome.h"
 // The care levels, one folder each under game/levels/ (README: "Adding a level").
-#include "game/levels/cosplay/p008_cosplay.h"
 #include "game/levels/bath_room/p006_bath_room.h"
+#include "game/levels/cosplay/p008_cosplay.h"
 #include "game/levels/examine/p002_examine.h"
 #include "game/levels/look_after/p001_look_after.h"
 #include "game/levels/pre_bearing/p005_pre_bearing.h"
