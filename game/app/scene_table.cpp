@@ -12,6 +12,7 @@
 #include "game/levels/examine/p002_examine.h"
 #include "game/levels/look_after/p001_look_after.h"
 #include "game/levels/pre_bearing/p005_pre_bearing.h"
+#include "game/levels/room/p003_room.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ const std::vector<SceneRow>& rows() {
       {
           .number = kGameRoom,
           .name = "Room",
-          .createScene = nullptr,
-          .asyncLoadSceneResource = nullptr,
+          .createScene = &P003_Room::createScene,
+          .asyncLoadSceneResource = &P003_Room::asyncLoadSceneResource,
           .soundGroups = {"P003"},
           .musicKey = "BGM:BGM_1",
           .hearts = 2,
