@@ -8,6 +8,7 @@
 #include "game/main_scene.h"
 #include "game/welecome.h"
 // The care levels, one folder each under game/levels/ (README: "Adding a level").
+#include "game/levels/babysitting/p007_babysitting.h"
 #include "game/levels/cosplay/p008_cosplay.h"
 #include "game/levels/examine/p002_examine.h"
 #include "game/levels/look_after/p001_look_after.h"
@@ -85,8 +86,8 @@ const std::vector<SceneRow>& rows() {
       {
           .number = kGameBabysitting,
           .name = "Babysitting",
-          .createScene = nullptr,
-          .asyncLoadSceneResource = nullptr,
+          .createScene = &P007_Babysitting::createScene,
+          .asyncLoadSceneResource = &P007_Babysitting::asyncLoadSceneResource,
           .soundGroups = {"P007"},
           .musicKey = "BGM:BGM_1",
           .hearts = 4,
