@@ -60,8 +60,7 @@ bool P007Baby::initWithName(const std::string& name) {
   mouthArea_->setAnchorPoint({0.5f, 0.5f});
   addChild(mouthArea_.get(), 2);
   if (!skeleton_->bindNodeToBone(mouthArea_.get(), kMouthBone))
-    engine::logError("%s: %s %s %s", kOwner, "the puppy has no bone", kMouthBone,
-                     "for its mouth");
+    engine::logError("%s: %s %s %s", kOwner, "the puppy has no bone", kMouthBone, "for its mouth");
 
   wishLayer_ = ZRLayer::create();
   if (wishLayer_ == nullptr) return false;

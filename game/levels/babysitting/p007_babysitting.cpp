@@ -254,10 +254,11 @@ void P007_Babysitting::updateTip(float delay) {
           engine::DelayTime::create(kPushRest), engine::Hide::create());
       break;
     case kP007TipFingerDrag:
-      body = engine::Sequence::create(
-          engine::Place::create(tipStart_), engine::Show::create(),
-          engine::DelayTime::create(kDragShowSeconds), engine::MoveTo::create(kDragSeconds, tipEnd_),
-          engine::DelayTime::create(kDragHideSeconds), engine::Hide::create());
+      body = engine::Sequence::create(engine::Place::create(tipStart_), engine::Show::create(),
+                                      engine::DelayTime::create(kDragShowSeconds),
+                                      engine::MoveTo::create(kDragSeconds, tipEnd_),
+                                      engine::DelayTime::create(kDragHideSeconds),
+                                      engine::Hide::create());
       break;
   }
   engine::Action* hintAction = engine::RepeatForever::create(

@@ -10,8 +10,8 @@
 
 #include "app/game_number.h"
 #include "engine/base/ref_ptr.h"
-#include "engine/base/weak_ref.h"
 #include "engine/base/vec2.h"
+#include "engine/base/weak_ref.h"
 #include "engine/platform/director.h"
 #include "framework/skeleton/zr_skeleton_animation.h"
 #include "framework/zr_layer.h"

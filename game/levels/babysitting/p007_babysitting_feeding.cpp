@@ -118,9 +118,9 @@ void P007_Babysitting::throwSpitball(engine::Node* tissue) {
   ball->setPosition(from);
   ball->setOpacity(255);
   ball->setVisible(true);
-  const engine::Vec2 to{from.x + kSpitballReach +
-                            static_cast<float>(ZRUtils::randomInt(kSpitballReachSpread)),
-                        from.y + kSpitballDrop};
+  const engine::Vec2 to{
+      from.x + kSpitballReach + static_cast<float>(ZRUtils::randomInt(kSpitballReachSpread)),
+      from.y + kSpitballDrop};
   ball->runAction(engine::Sequence::create(
       engine::DelayTime::create(kSpitballWait),
       engine::JumpTo::create(kSpitballJumpSeconds, to, kSpitballJumpHeight, 1),
@@ -179,6 +179,9 @@ void P007_Babysitting::initFood() {
     food->setClickAble(true);
     food->setMoveAble(true);
     food->noClickMoveEffect();
+    // The tray made its items let touches through; a fruit in the hand must keep its touch
+    // from the level, whose touches close the tray.
+    food->setTouchSwallowsTouches(true);
     food->bindTouchCallbacks(this, &P007_Babysitting::doFoodTouchBegin,
                              &P007_Babysitting::doFoodWillMove, &P007_Babysitting::doFoodTouchEnd);
     if (baby_ != nullptr && number == baby_->getWantFood()) food->setName(kWishedFoodName);
@@ -262,14 +265,14 @@ void P007_Babysitting::eatFood(ZRSprite* food) {
       })));
   addParticleEffect(kEatParticle, getNodePosition(mouth, sceneJson_.get()));
   const float eating = baby_->playEatAni();
-  runAction(engine::Sequence::create(
-      engine::DelayTime::create(kFoodToMouthSeconds + eating), engine::CallFunc::create([self] {
-        P007_Babysitting* level = self.get();
-        if (level == nullptr || level->baby_ == nullptr) return;
-        level->isDebrisShown_ = true;
-        level->baby_->setDebrisOpacity(255);
-        level->baby_->eatFinish();
-      })));
+  runAction(engine::Sequence::create(engine::DelayTime::create(kFoodToMouthSeconds + eating),
+                                     engine::CallFunc::create([self] {
+                                       P007_Babysitting* level = self.get();
+                                       if (level == nullptr || level->baby_ == nullptr) return;
+                                       level->isDebrisShown_ = true;
+                                       level->baby_->setDebrisOpacity(255);
+                                       level->baby_->eatFinish();
+                                     })));
 }
 
 void P007_Babysitting::doFoodTouchEnd(engine::Node* node, ZRTouchEvent* event) {

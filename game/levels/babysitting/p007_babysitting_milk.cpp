@@ -87,8 +87,8 @@ bool P007_Babysitting::doSpoonWillMove(engine::Node* node, ZRTouchEvent* event) 
   if (!spoon->isEnabled()) return false;
   isBusy_ = true;
   ZRBase* powder = ZRBase::convertToZRBase(layoutNode(kPowderInSpoon));
-  ZRBase* target = ZRBase::convertToZRBase(
-      layoutNode(milkState_ == kMilkNone ? kPowderArea : kFeederArea));
+  ZRBase* target =
+      ZRBase::convertToZRBase(layoutNode(milkState_ == kMilkNone ? kPowderArea : kFeederArea));
   if (powder == nullptr || target == nullptr ||
       !powder->getContentRectInWorld().intersectsRect(target->getContentRectInWorld())) {
     isBusy_ = false;
@@ -122,8 +122,8 @@ bool P007_Babysitting::doSpoonWillMove(engine::Node* node, ZRTouchEvent* event) 
         level->milkState_ = kMilkMade;
         P007Baby* baby = level->baby_.get();
         if (baby != nullptr && baby->isEatFinish() && !baby->isDirty()) {
-          level->startTip(kP007TipFingerDrag, level->layoutNode(kFeederArea),
-                          baby->getMouthArea(), {});
+          level->startTip(kP007TipFingerDrag, level->layoutNode(kFeederArea), baby->getMouthArea(),
+                          {});
         } else if (baby != nullptr && baby->isDirty()) {
           level->startTip(kP007TipFingerDrag, level->layoutNode(kPaperBox), baby->getMouthArea(),
                           {});

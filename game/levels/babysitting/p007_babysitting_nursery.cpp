@@ -62,8 +62,8 @@ void P007_Babysitting::initBed() {
   auto styleOf = [&room](int kind, bool needed) {
     const int style = room[static_cast<size_t>(kind)];
     if (style != NurseryRoom::kNoPiece || !needed) return style;
-    engine::logDebug("%s: %s %s %s", kOwner, "the room has no",
-                     NurseryRoom::kindInfo(kind)->name, "; the puppy's routine needs one");
+    engine::logDebug("%s: %s %s %s", kOwner, "the room has no", NurseryRoom::kindInfo(kind)->name,
+                     "; the puppy's routine needs one");
     return NurseryRoom::kDefaultStyle;
   };
   struct Piece {
@@ -94,8 +94,7 @@ void P007_Babysitting::initBed() {
     if (piece.style == NurseryRoom::kNoPiece) continue;
     // The first cradle has no front.
     const bool noFront = piece.node == kBedFront && piece.style < 2;
-    sprite->loadSpriteTexture(noFront ? kNoPicture : piece.picture.of(piece.style), false,
-                              true);
+    sprite->loadSpriteTexture(noFront ? kNoPicture : piece.picture.of(piece.style), false, true);
   }
 
   quiltEvent();
@@ -192,9 +191,9 @@ void P007_Babysitting::toyEvent() {
   ZRSprite* toy = layoutSprite(kToy);
   if (toy == nullptr) return;
   // On its base: it squashes and hops from the floor.
-  const engine::Vec2 bottom = toy->getPosition() +
-                              engine::Vec2{0.0f, -toy->getContentSize().height * toy->getScaleY() *
-                                                     toy->getAnchorPoint().y};
+  const engine::Vec2 bottom =
+      toy->getPosition() + engine::Vec2{0.0f, -toy->getContentSize().height * toy->getScaleY() *
+                                                  toy->getAnchorPoint().y};
   toy->setIgnoreAnchorPointForPosition(false);
   toy->setAnchorPoint({0.5f, 0.0f});
   toy->setPosition(bottom);
@@ -254,8 +253,8 @@ void P007_Babysitting::lampEvent() {
   if (ZRLayer* lampLayer = layoutLayer(kLampLayer)) lampLayer->saveCurrentZOrder();
   if (engine::Node* dark = layoutNode(kDarkLayer)) {
     const engine::Size size = dark->getContentSize();
-    if (engine::LayerColor* darkness = engine::LayerColor::create(kDarkness, size.width,
-                                                                  size.height)) {
+    if (engine::LayerColor* darkness =
+            engine::LayerColor::create(kDarkness, size.width, size.height)) {
       darkness->setName(kDarknessName);
       dark->addChild(darkness);
     }
@@ -341,8 +340,8 @@ void P007_Babysitting::pushCradle(ZRBase* area, float verticalDistance) {
   const bool above = verticalDistance > 0.0f;
   area->setEnabled(false);
   bed->stopAllActions();
-  bed->runAction(engine::RotateTo::create(kTiltSeconds,
-                                          engine::Vec3{above ? -kPushTilt : kPushTilt, 0, 0}));
+  bed->runAction(
+      engine::RotateTo::create(kTiltSeconds, engine::Vec3{above ? -kPushTilt : kPushTilt, 0, 0}));
   bed->setUserTag(above ? -kPushTag : kPushTag);
   pushTime_ = ZRUtils::millisecond();
 }
@@ -360,8 +359,7 @@ bool P007_Babysitting::doBedTouchBegin(engine::Node* node, ZRTouchEvent* event) 
   const engine::Vec2 finger = event->touch->getLocation();
   if (!isOverCradle(area, finger)) return false;
   isBusy_ = true;
-  const engine::Vec2 middle =
-      node->getParent()->convertToWorldSpace(area->getSavedPosition());
+  const engine::Vec2 middle = node->getParent()->convertToWorldSpace(area->getSavedPosition());
   pushCradle(area, finger.y - middle.y);
   return true;
 }
@@ -373,8 +371,7 @@ bool P007_Babysitting::doBedWillMove(engine::Node* node, ZRTouchEvent* event) {
     return false;
   const engine::Vec2 finger = event->touch->getLocation();
   if (!isOverCradle(area, finger)) return false;
-  const engine::Vec2 middle =
-      node->getParent()->convertToWorldSpace(area->getSavedPosition());
+  const engine::Vec2 middle = node->getParent()->convertToWorldSpace(area->getSavedPosition());
   pushCradle(area, finger.y - middle.y);
   return true;
 }
@@ -382,8 +379,8 @@ bool P007_Babysitting::doBedWillMove(engine::Node* node, ZRTouchEvent* event) {
 void P007_Babysitting::doBedTouchEnd(engine::Node* node, ZRTouchEvent* event) {
   ZRLayer* bed = layoutLayer(kBedLayer);
   if (bed == nullptr || baby_ == nullptr) return;
-  const float held = std::min(
-      static_cast<float>(ZRUtils::millisecond() - pushTime_) / 1000.0f, kLongestPush);
+  const float held =
+      std::min(static_cast<float>(ZRUtils::millisecond() - pushTime_) / 1000.0f, kLongestPush);
   const float tag = bed->getUserTag();
   if (tag == 0.0f) {
     engine::WeakRef<P007_Babysitting> self(this);

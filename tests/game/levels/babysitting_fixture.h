@@ -28,6 +28,7 @@ class BabysittingTest : public LevelTest {
   }
 
  public:
+  using HeadlessTest::clock;
   using HeadlessTest::director;
   using HeadlessTest::keyPress;
   using HeadlessTest::logContains;
