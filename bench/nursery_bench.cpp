@@ -43,6 +43,29 @@ Vec2 middleOf(Node* node) {
   return {box.getMidX(), box.getMidY()};
 }
 
+/// A level's busy frames headless: updated and their drawing queued, not sent to GL.
+void framesHeadless(benchmark::State& state, void (*frames)(benchmark::State&)) {
+  whelpwise::bench::setUpCareLevels("Bruce");
+  whelpwise::bench::runHeadlessScene();
+  size_t queued = 0;
+  whelpwise::bench::queueDrawingHeadless(&queued);
+  frames(state);
+  state.counters["queued_commands"] = static_cast<double>(queued);
+  whelpwise::bench::stopQueueingDrawing();
+}
+
+/// A level's busy frames drawn with EGL.
+void framesDrawn(benchmark::State& state, void (*frames)(benchmark::State&)) {
+  whelpwise::bench::setUpCareLevels("Bruce");
+  if (!whelpwise::bench::setUpHeadlessGL()) {
+    state.SkipWithError("no EGL on this machine");
+    return;
+  }
+  Director::getInstance()->runWithScene(Scene::create());
+  Director::getInstance()->stepFrame(kLevelFrame);
+  frames(state);
+}
+
 // ---------------------------------------------------------------- the room
 
 void roomFrames(benchmark::State& state) {
@@ -88,26 +111,13 @@ void roomFrames(benchmark::State& state) {
 }
 
 void BM_RoomBusiestFrameHeadless(benchmark::State& state) {
-  whelpwise::bench::setUpCareLevels("Bruce");
-  whelpwise::bench::runHeadlessScene();
-  size_t queued = 0;
-  whelpwise::bench::queueDrawingHeadless(&queued);
-  roomFrames(state);
-  state.counters["queued_commands"] = static_cast<double>(queued);
-  whelpwise::bench::stopQueueingDrawing();
+  framesHeadless(state, &roomFrames);
 }
 const bool kRoomHeadless = whelpwise::bench::describeFigure(
     "BM_RoomBusiestFrameHeadless", "room_busiest_frame_update_and_queue", "ms/frame");
 
 void BM_RoomBusiestFrameEGL(benchmark::State& state) {
-  whelpwise::bench::setUpCareLevels("Bruce");
-  if (!whelpwise::bench::setUpHeadlessGL()) {
-    state.SkipWithError("no EGL on this machine");
-    return;
-  }
-  Director::getInstance()->runWithScene(Scene::create());
-  Director::getInstance()->stepFrame(kLevelFrame);
-  roomFrames(state);
+  framesDrawn(state, &roomFrames);
 }
 const bool kRoomEgl = whelpwise::bench::describeFigure("BM_RoomBusiestFrameEGL",
                                                        "room_busiest_frame_drawn_egl", "ms/frame");
@@ -140,26 +150,13 @@ void babysittingFrames(benchmark::State& state) {
 }
 
 void BM_BabysittingBusiestFrameHeadless(benchmark::State& state) {
-  whelpwise::bench::setUpCareLevels("Bruce");
-  whelpwise::bench::runHeadlessScene();
-  size_t queued = 0;
-  whelpwise::bench::queueDrawingHeadless(&queued);
-  babysittingFrames(state);
-  state.counters["queued_commands"] = static_cast<double>(queued);
-  whelpwise::bench::stopQueueingDrawing();
+  framesHeadless(state, &babysittingFrames);
 }
 const bool kBabysittingHeadless = whelpwise::bench::describeFigure(
     "BM_BabysittingBusiestFrameHeadless", "babysitting_busiest_frame_update_and_queue", "ms/frame");
 
 void BM_BabysittingBusiestFrameEGL(benchmark::State& state) {
-  whelpwise::bench::setUpCareLevels("Bruce");
-  if (!whelpwise::bench::setUpHeadlessGL()) {
-    state.SkipWithError("no EGL on this machine");
-    return;
-  }
-  Director::getInstance()->runWithScene(Scene::create());
-  Director::getInstance()->stepFrame(kLevelFrame);
-  babysittingFrames(state);
+  framesDrawn(state, &babysittingFrames);
 }
 const bool kBabysittingEgl = whelpwise::bench::describeFigure(
     "BM_BabysittingBusiestFrameEGL", "babysitting_busiest_frame_drawn_egl", "ms/frame");

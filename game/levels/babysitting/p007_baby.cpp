@@ -165,6 +165,7 @@ void P007Baby::lampOffFinish() {
 }
 
 void P007Baby::lampOnFinish() {
+  // The action runs on the puppy itself, so it outlives it.
   runAction(engine::Sequence::create(engine::DelayTime::create(kCryStopDelay),
                                      engine::CallFunc::create([this] {
                                        Common::sound.stop("General:dog_cry");

@@ -4,7 +4,6 @@
 
 #include "app/common.h"
 #include "app/game_data_manager.h"
-#include "app/loading.h"
 #include "engine/actions/delay_time.h"
 #include "engine/actions/instant_actions.h"
 #include "engine/actions/move_by.h"
@@ -14,12 +13,14 @@
 #include "engine/actions/scale_to.h"
 #include "engine/actions/sequence.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/scene/scene.h"
 #include "framework/layout/zr_layer_json.h"
 #include "framework/layout/zr_layer_json_preload.h"
 #include "framework/scroll/zr_scroll_layer.h"
 #include "framework/skeleton/zr_skeleton_data_cache.h"
 #include "framework/zr_action_set_enabled.h"
+#include "game/care_level_parts.h"
 #include "game/dog_model.h"
 
 namespace {
@@ -27,7 +28,6 @@ namespace {
 constexpr const char* kOwner = "P007_Babysitting";
 constexpr const char* kFirstHintKey = "P007_Babysitting::firstHint";
 constexpr const char* kWishKey = "P007_Babysitting::wish";
-constexpr const char* kBackToHubKey = "P007_Babysitting::backToHub";
 
 /// The finger's tip from the finger picture's place, for a drag hint.
 constexpr engine::Vec2 kFingerDragOffset{20.0f, -46.0f};
@@ -69,16 +69,11 @@ bool P007_Babysitting::asyncLoadSceneResource() {
 
 bool P007_Babysitting::init() {
   if (!PBase::init()) return false;
-  initSceneJson(kLayoutFile);
-  if (sceneJson_ == nullptr) {
-    engine::logError("%s: %s %s", kOwner, "cannot be played without its layout", kLayoutFile);
-    isUnplayable_ = true;
-    return true;
-  }
+  if (!CareLevelParts::buildLayout(this, kLayoutFile, kOwner)) return true;
   initBaby();
   if (baby_ == nullptr) {
     engine::logError("%s: %s", kOwner, "cannot be played without the puppy");
-    isUnplayable_ = true;
+    setUnplayable();
     return true;
   }
   initPaper();
@@ -107,10 +102,7 @@ void P007_Babysitting::initBaby() {
   if (baby_ == nullptr) return;
   baby_->setPosition(place->getPosition());
   place->getParent()->addChild(baby_.get(), place->getLocalZOrder());
-  engine::WeakRef<P007_Babysitting> self(this);
-  baby_->setOnCallBack([self](P007Step step) {
-    if (P007_Babysitting* level = self.get()) level->doStepEvent(step);
-  });
+  baby_->setOnCallBack(engine::weakly(this, &P007_Babysitting::doStepEvent));
   ZRLayer* mouth = baby_->getMouthArea();
   if (ZRBase* debris = ZRBase::convertToZRBase(layoutNode(kDebris))) {
     debris->followNode(mouth, {0.0f, 0.0f}, true, true);
@@ -128,6 +120,7 @@ void P007_Babysitting::initBaby() {
 void P007_Babysitting::gameStart() {
   if (baby_ == nullptr) return;
   if (engine::Node* box = layoutNode(kPaperBox)) box->setIgnoreAnchorPointForPosition(false);
+  // The schedule lives on this layer, so the layer outlives it.
   scheduleOnce(
       [this](float) {
         startTip(kP007TipFingerDrag, layoutNode(kPaperBox), baby_->getMouthArea(), {});
@@ -153,6 +146,7 @@ void P007_Babysitting::doStepEvent(P007Step step) {
       startTip(kP007TipFingerDrag, layoutNode(kPaperBox), mouth, {});
       break;
     case kP007StepHungry:
+      // The schedule lives on this layer, so the layer outlives it.
       scheduleOnce(
           [this](float) {
             if (baby_ == nullptr || baby_->getCurrentStep() != kP007StepHungry) return;
@@ -320,18 +314,6 @@ bool P007_Babysitting::onTouchBegan(engine::Touch* touch, engine::Event* event) 
 
 // ---------------------------------------------------------------- look-ups
 
-engine::Node* P007_Babysitting::layoutNode(const std::string& name) const {
-  return sceneJson_ != nullptr ? sceneJson_->getSubNode(name) : nullptr;
-}
-
-ZRSprite* P007_Babysitting::layoutSprite(const std::string& name) const {
-  return sceneJson_ != nullptr ? sceneJson_->getSubSprite(name) : nullptr;
-}
-
-ZRLayer* P007_Babysitting::layoutLayer(const std::string& name) const {
-  return sceneJson_ != nullptr ? sceneJson_->getSubLayer(name) : nullptr;
-}
-
 ZRScrollLayer* P007_Babysitting::getFoodScroll() const {
   return sceneJson_ != nullptr ? sceneJson_->getSubScrollLayer(kFoodScroll) : nullptr;
 }
@@ -358,14 +340,6 @@ void P007_Babysitting::onEnter() {
   }
   director->setProjection(engine::Projection::ThreeD);
   PBase::onEnter();
-}
-
-void P007_Babysitting::onEnterTransitionDidFinish() {
-  PBase::onEnterTransitionDidFinish();
-  if (!isUnplayable_) return;
-  // Nothing to play: back to the hub, with nothing stored changed.
-  engine::logError("%s: %s", kOwner, "back to the hub");
-  scheduleOnce([](float) { Loading::gotoScene(kGameMainScene); }, 0.0f, kBackToHubKey);
 }
 
 void P007_Babysitting::onExit() {

@@ -18,6 +18,7 @@
 #include "framework/zr_sprite.h"
 #include "game/levels/babysitting/p007_baby.h"
 #include "game/p_base.h"
+#include "game/quilt_fold.h"
 
 namespace engine {
 class Scene;
@@ -252,21 +253,14 @@ class P007_Babysitting : public PBase {
   int getMilkState() const { return milkState_; }
   int getToyTapsLeft() const { return toyTapsLeft_; }
   bool isDark() const;
-  /// The layout's node, or null.
-  engine::Node* layoutNode(const std::string& name) const;
-  ZRSprite* layoutSprite(const std::string& name) const;
-  ZRLayer* layoutLayer(const std::string& name) const;
   ZRScrollLayer* getFoodScroll() const;
   /// The tray's fruit numbered 1 ... 5, or null.
   ZRSprite* getFood(int number) const;
-  bool isUnplayable() const { return isUnplayable_; }
 
   // ---- stage ----
 
   /// Tilting the cradle needs the 3D projection while the level is on the stage.
   void onEnter() override;
-  /// Back to the hub when the level cannot be played.
-  void onEnterTransitionDidFinish() override;
   /// The projection the level found is given back.
   void onExit() override;
 
@@ -305,8 +299,7 @@ class P007_Babysitting : public PBase {
   bool isBusy_ = true;
   bool isDebrisShown_ = false;
   bool isSnotShown_ = true;
-  bool isQuiltOpened_ = false;
-  bool isQuiltFolded_ = false;
+  QuiltFold quiltFold_{{.folded = 0.34f, .turn = 0.67f, .widens = true}};
   int milkState_ = kMilkNone;
   int toyTapsLeft_ = 1;
   /// Milliseconds of the last cradle push.
@@ -319,6 +312,4 @@ class P007_Babysitting : public PBase {
   // the projection found when the level entered, given back when it leaves
   engine::Projection previousProjection_ = engine::Projection::TwoD;
   bool hasProjection_ = false;
-
-  bool isUnplayable_ = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/actions/move_to.h"
 #include "engine/actions/sequence.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/events/touch.h"
 #include "framework/layout/zr_layer_json.h"
 #include "framework/scroll/zr_scroll_layer.h"
@@ -131,17 +132,15 @@ void P007_Babysitting::doPaperTouchEnd(engine::Node* node, ZRTouchEvent* event) 
   ZRBase* tissue = ZRBase::convertToZRBase(node);
   if (tissue == nullptr) return;
   node->stopAllActions();
-  engine::WeakRef<P007_Babysitting> self(this);
-  tissue->restoreSavedPosition(kToolBackSeconds, false, true, false, 0.0f, [self] {
-    P007_Babysitting* level = self.get();
-    if (level == nullptr) return;
-    if (ZRBase* paper = ZRBase::convertToZRBase(level->layoutNode(kPaper))) {
-      paper->followNode(nullptr);
-      paper->nodeInstance()->setVisible(false);
-    }
-    if (ZRLayer* layer = level->layoutLayer(kPaperLayer)) layer->restoreSavedZOrder();
-    level->isBusy_ = false;
-  });
+  tissue->restoreSavedPosition(
+      kToolBackSeconds, false, true, false, 0.0f, engine::weakly(this, [](P007_Babysitting* level) {
+        if (ZRBase* paper = ZRBase::convertToZRBase(level->layoutNode(kPaper))) {
+          paper->followNode(nullptr);
+          paper->nodeInstance()->setVisible(false);
+        }
+        if (ZRLayer* layer = level->layoutLayer(kPaperLayer)) layer->restoreSavedZOrder();
+        level->isBusy_ = false;
+      }));
 }
 
 // ---------------------------------------------------------------- the food tray
@@ -161,10 +160,7 @@ void P007_Babysitting::initFood() {
   }
   if (ZRBase* button = ZRBase::convertToZRBase(layoutNode(kFoodButton))) {
     button->setClickAble(true);
-    engine::WeakRef<P007_Babysitting> self(this);
-    button->setOnClick([self](engine::Node* node, ZRTouchEvent* event) {
-      if (P007_Babysitting* level = self.get()) level->doFoodClick(node, event);
-    });
+    button->setOnClick(engine::weakly(this, &P007_Babysitting::doFoodClick));
   }
   for (int number = 1; number <= P007Baby::kFruitCount; ++number) {
     ZRSprite* food = getFood(number);
@@ -249,46 +245,46 @@ bool P007_Babysitting::doFoodWillMove(engine::Node* node, ZRTouchEvent* event) {
 void P007_Babysitting::eatFood(ZRSprite* food) {
   eatenFood_ = food;
   ZRLayer* mouth = baby_->getMouthArea();
-  engine::WeakRef<P007_Babysitting> self(this);
   food->stopAllActions();
   food->runAction(engine::Sequence::create(
       engine::MoveTo::create(kFoodToMouthSeconds, getNodePosition(mouth, food->getParent())),
-      engine::CallFunc::create([self, food] {
-        P007_Babysitting* level = self.get();
-        food->setVisible(false);
-        food->restoreSavedZOrder();
-        if (level == nullptr) return;
-        level->checkFoodScroll(false);
-        if (level->sceneJson_ != nullptr) level->sceneJson_->removeChildByTag(kTagFoodCopy);
-        if (ZRBase* button = ZRBase::convertToZRBase(level->layoutNode(kFoodButton)))
-          button->setEnabled(false);
-      })));
+      engine::CallFunc::create(engine::weakly(
+          this,
+          [](P007_Babysitting* level, ZRSprite* eaten) {
+            eaten->setVisible(false);
+            eaten->restoreSavedZOrder();
+            level->checkFoodScroll(false);
+            if (level->sceneJson_ != nullptr) level->sceneJson_->removeChildByTag(kTagFoodCopy);
+            if (ZRBase* button = ZRBase::convertToZRBase(level->layoutNode(kFoodButton)))
+              button->setEnabled(false);
+          },
+          food))));
   addParticleEffect(kEatParticle, getNodePosition(mouth, sceneJson_.get()));
   const float eating = baby_->playEatAni();
+  // The action runs on this layer, so the layer outlives it.
   runAction(engine::Sequence::create(engine::DelayTime::create(kFoodToMouthSeconds + eating),
-                                     engine::CallFunc::create([self] {
-                                       P007_Babysitting* level = self.get();
-                                       if (level == nullptr || level->baby_ == nullptr) return;
-                                       level->isDebrisShown_ = true;
-                                       level->baby_->setDebrisOpacity(255);
-                                       level->baby_->eatFinish();
+                                     engine::CallFunc::create([this] {
+                                       if (baby_ == nullptr) return;
+                                       isDebrisShown_ = true;
+                                       baby_->setDebrisOpacity(255);
+                                       baby_->eatFinish();
                                      })));
 }
 
 void P007_Babysitting::doFoodTouchEnd(engine::Node* node, ZRTouchEvent* event) {
   auto* food = dynamic_cast<ZRSprite*>(node);
   if (food == nullptr) return;
-  engine::WeakRef<P007_Babysitting> self(this);
   const bool eaten = eatenFood_.get() == food;
-  auto back = [self, food] {
-    P007_Babysitting* level = self.get();
-    if (level == nullptr) return;
-    if (ZRLayer* layer = level->layoutLayer(kFoodLayer)) layer->restoreSavedZOrder();
-    food->restoreSavedZOrder();
-    if (level->sceneJson_ != nullptr) level->sceneJson_->removeChildByTag(kTagFoodCopy);
-    level->isBusy_ = false;
-    food->setEnabled(true);
-  };
+  auto back = engine::weakly(
+      this,
+      [](P007_Babysitting* level, ZRSprite* fruit) {
+        if (ZRLayer* layer = level->layoutLayer(kFoodLayer)) layer->restoreSavedZOrder();
+        fruit->restoreSavedZOrder();
+        if (level->sceneJson_ != nullptr) level->sceneJson_->removeChildByTag(kTagFoodCopy);
+        level->isBusy_ = false;
+        fruit->setEnabled(true);
+      },
+      food);
   if (eaten) {
     // The fruit on its way into the mouth goes back to the tray (hidden) once it is eaten.
     food->runAction(engine::Sequence::create(

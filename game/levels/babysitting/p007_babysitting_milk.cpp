@@ -7,6 +7,7 @@
 #include "engine/actions/move_to.h"
 #include "engine/actions/sequence.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "framework/layout/zr_layer_json.h"
 #include "framework/zr_action_set_enabled.h"
 #include "game/anchored_place.h"
@@ -107,28 +108,24 @@ bool P007_Babysitting::doSpoonWillMove(engine::Node* node, ZRTouchEvent* event) 
   }
   Common::sound.play("P007:milk");
   Common::sound.play("General:shake_tao");
-  engine::WeakRef<P007_Babysitting> self(this);
+  // The action runs on this layer, so the layer outlives it.
   runAction(engine::Sequence::create(
       engine::DelayTime::create(animationLength(bottle, kFeederPour)),
-      engine::CallFunc::create([self] {
-        P007_Babysitting* level = self.get();
-        if (level == nullptr) return;
-        if (ZRSkeletonAnimation* skeleton = level->sceneJson_->getSubSkeleton(kBottleSkeleton))
+      engine::CallFunc::create([this] {
+        if (ZRSkeletonAnimation* skeleton = sceneJson_->getSubSkeleton(kBottleSkeleton))
           skeleton->stopAnimation(0);
-        if (engine::Node* tin = level->layoutNode(kMilkPowder))
+        if (engine::Node* tin = layoutNode(kMilkPowder))
           tin->runAction(engine::MoveBy::create(kPowderAwaySeconds, {0.0f, kPowderAway}));
-        if (ZRSprite* water = level->layoutSprite(kWater))
+        if (ZRSprite* water = layoutSprite(kWater))
           water->loadSpriteTexture(kMilkFile, false, true);
-        level->milkState_ = kMilkMade;
-        P007Baby* baby = level->baby_.get();
+        milkState_ = kMilkMade;
+        P007Baby* baby = baby_.get();
         if (baby != nullptr && baby->isEatFinish() && !baby->isDirty()) {
-          level->startTip(kP007TipFingerDrag, level->layoutNode(kFeederArea), baby->getMouthArea(),
-                          {});
+          startTip(kP007TipFingerDrag, layoutNode(kFeederArea), baby->getMouthArea(), {});
         } else if (baby != nullptr && baby->isDirty()) {
-          level->startTip(kP007TipFingerDrag, level->layoutNode(kPaperBox), baby->getMouthArea(),
-                          {});
+          startTip(kP007TipFingerDrag, layoutNode(kPaperBox), baby->getMouthArea(), {});
         }
-        level->isBusy_ = false;
+        isBusy_ = false;
       })));
   return false;
 }
@@ -136,15 +133,18 @@ bool P007_Babysitting::doSpoonWillMove(engine::Node* node, ZRTouchEvent* event) 
 void P007_Babysitting::doSpoonTouchEnd(engine::Node* node, ZRTouchEvent* event) {
   ZRBase* spoon = ZRBase::convertToZRBase(node);
   if (spoon == nullptr) return;
-  engine::WeakRef<P007_Babysitting> self(this);
   node->stopAllActions();
-  node->runAction(engine::Sequence::create(
-      engine::MoveTo::create(kToolBackSeconds, spoon->getSavedPosition()),
-      engine::DelayTime::create(kToolBackSeconds), engine::CallFunc::create([self, spoon] {
-        if (P007_Babysitting* level = self.get())
-          if (ZRLayer* layer = level->layoutLayer(kFeederLayer)) layer->restoreSavedZOrder();
-        spoon->setEnabled(true);
-      })));
+  node->runAction(
+      engine::Sequence::create(engine::MoveTo::create(kToolBackSeconds, spoon->getSavedPosition()),
+                               engine::DelayTime::create(kToolBackSeconds),
+                               engine::CallFunc::create(engine::weakly(
+                                   this,
+                                   [](P007_Babysitting* level, ZRBase* area) {
+                                     if (ZRLayer* layer = level->layoutLayer(kFeederLayer))
+                                       layer->restoreSavedZOrder();
+                                     area->setEnabled(true);
+                                   },
+                                   spoon))));
 }
 
 // ---------------------------------------------------------------- the bottle
@@ -215,35 +215,32 @@ void P007_Babysitting::drinkMilk() {
                                      engine::CallFunc::create(gulp)));
   runAction(engine::Sequence::create(engine::DelayTime::create(kDrinkSoundAgain * drink),
                                      engine::CallFunc::create(gulp)));
-  engine::WeakRef<P007_Babysitting> self(this);
+  // The action runs on this layer, so the layer outlives it.
   runAction(engine::Sequence::create(
-      engine::DelayTime::create(kDrinkSoundDelay + drink), engine::CallFunc::create([self] {
-        P007_Babysitting* level = self.get();
-        if (level == nullptr) return;
-        if (engine::Node* skeleton = level->layoutNode(kBottleSkeleton)) skeleton->setVisible(true);
-        if (engine::Node* away = level->layoutNode(kDrinkingLayer))
+      engine::DelayTime::create(kDrinkSoundDelay + drink), engine::CallFunc::create([this] {
+        if (engine::Node* skeleton = layoutNode(kBottleSkeleton)) skeleton->setVisible(true);
+        if (engine::Node* away = layoutNode(kDrinkingLayer))
           away->runAction(engine::MoveBy::create(kBottleAwaySeconds, {kBottleAway, 0.0f}));
-        level->isDrinking_ = false;
-        if (level->baby_ != nullptr) level->baby_->drinkFinish();
-        level->isBusy_ = false;
+        isDrinking_ = false;
+        if (baby_ != nullptr) baby_->drinkFinish();
+        isBusy_ = false;
       })));
 }
 
 void P007_Babysitting::doFeederTouchEnd(engine::Node* node, ZRTouchEvent* event) {
   ZRBase* bottle = ZRBase::convertToZRBase(node);
   if (bottle == nullptr) return;
-  engine::WeakRef<P007_Babysitting> self(this);
   node->stopAllActions();
   node->runAction(engine::Sequence::create(
       engine::MoveTo::create(kToolBackSeconds, bottle->getSavedPosition()),
-      engine::CallFunc::create([self, bottle] {
-        P007_Babysitting* level = self.get();
-        if (level != nullptr) {
-          if (ZRLayer* layer = level->layoutLayer(kBottleLayer)) layer->restoreSavedZOrder();
-          if (level->milkState_ != kMilkMade)
-            level->startTip(kP007TipFingerDrag, level->layoutNode(kSpoonArea),
-                            level->layoutNode(kPowderArea), {});
-        }
-        bottle->setEnabled(true);
-      })));
+      engine::CallFunc::create(engine::weakly(
+          this,
+          [](P007_Babysitting* level, ZRBase* area) {
+            if (ZRLayer* layer = level->layoutLayer(kBottleLayer)) layer->restoreSavedZOrder();
+            if (level->milkState_ != kMilkMade)
+              level->startTip(kP007TipFingerDrag, level->layoutNode(kSpoonArea),
+                              level->layoutNode(kPowderArea), {});
+            area->setEnabled(true);
+          },
+          bottle))));
 }

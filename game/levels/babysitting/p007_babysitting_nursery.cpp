@@ -13,6 +13,7 @@
 #include "engine/actions/sequence.h"
 #include "engine/actions/spawn.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/events/touch.h"
 #include "engine/scene/layer_color.h"
 #include "framework/layout/zr_layer_json.h"
@@ -27,11 +28,6 @@ namespace {
 constexpr const char* kOwner = "P007_Babysitting";
 /// The darkness over the room while the lamp is off.
 constexpr engine::Color4B kDarkness{0, 0, 0, 100};
-/// Quilt dragging: scale per design point of drag, the opened / folded threshold, the folded
-/// height.
-constexpr float kQuiltScalePerPoint = 1.0f / 5000.0f;
-constexpr float kQuiltTurnScale = 0.67f;
-constexpr float kQuiltFolded = 0.34f;
 constexpr float kQuiltSettleSeconds = 0.2f;
 /// The toy's bounce: squash, stretch, up, down past its place, two small bounces.
 constexpr float kToySquashSeconds = 0.1f;
@@ -125,10 +121,7 @@ bool P007_Babysitting::doQuiltTouchBegin(engine::Node* node, ZRTouchEvent* event
   if (area == nullptr || !area->isEnabled() || baby_ == nullptr || baby_->isCry() || isBusy_ ||
       quilt == nullptr || !quilt->isVisible())
     return false;
-  isQuiltOpened_ = false;
-  isQuiltFolded_ = false;
-  quilt->stopAllActions();
-  quilt->saveCurrentScale();
+  quiltFold_.begin(quilt);
   isBusy_ = true;
   return true;
 }
@@ -139,26 +132,9 @@ bool P007_Babysitting::doQuiltWillMove(engine::Node* node, ZRTouchEvent* event) 
   if (area == nullptr || quilt == nullptr || event == nullptr || event->touch == nullptr ||
       node->getParent() == nullptr)
     return false;
-  // The area itself never moves: every move is refused once the quilt has followed it.
-  const engine::Vec2 touch = node->getParent()->convertToNodeSpace(event->touch->getLocation());
-  const engine::Vec2 saved = area->getSavedPosition();
-  const float halfWidth = quilt->getContentSize().width * quilt->getScaleX() / 2.0f;
-  if (std::abs(touch.x - saved.x) > halfWidth) return false;
-  const float dy = touch.y - saved.y;
-  float scale = quilt->getScaleY() + dy * kQuiltScalePerPoint;
-  if (quilt->getSavedScaleY() < 1.0f) {
-    // Folded: pulled up, it spreads.
-    if (dy <= 0.0f) return false;
-    scale = std::min(scale, 1.0f);
-    if (scale > kQuiltTurnScale) isQuiltOpened_ = true;
-  } else {
-    // Spread: pushed down, it folds.
-    if (dy >= 0.0f) return false;
-    scale = std::max(scale, kQuiltFolded);
-    if (scale < kQuiltTurnScale) isQuiltFolded_ = true;
-  }
-  quilt->setScaleY(scale);
-  quilt->setScaleX((scale - kQuiltFolded) / 7.0f + 0.9f);
+  const engine::Vec2 finger = node->getParent()->convertToNodeSpace(event->touch->getLocation());
+  quiltFold_.move(quilt, finger, area->getSavedPosition());
+  // The area itself never moves.
   return false;
 }
 
@@ -166,14 +142,10 @@ void P007_Babysitting::doQuiltTouchEnd(engine::Node* node, ZRTouchEvent* event) 
   if (ZRBase* area = ZRBase::convertToZRBase(node)) area->restoreSavedPosition(0.0f);
   ZRSprite* quilt = layoutSprite(kQuilt);
   if (quilt != nullptr && quilt->isVisible()) {
-    quilt->setScaleY(quilt->getSavedScaleY());
-    quilt->setScaleX(quilt->getSavedScaleX());
-    float target = -1.0f;
-    if (isQuiltOpened_) target = 1.0f;
-    if (isQuiltFolded_) target = kQuiltFolded;
-    if (target > 0.0f) {
-      quilt->runAction(engine::ScaleTo::create(kQuiltSettleSeconds,
-                                               (target - kQuiltFolded) / 7.0f + 0.9f, target));
+    const float height = quiltFold_.end(quilt);
+    if (quiltFold_.isOpened() || quiltFold_.isFolded()) {
+      quilt->runAction(engine::ScaleTo::create(
+          kQuiltSettleSeconds, quiltFold_.widthFor(height, quilt->getScaleX()), height));
       Common::sound.play("P005:cloth");
     }
   }
@@ -200,10 +172,7 @@ void P007_Babysitting::toyEvent() {
   toy->saveCurrentPosition();
   toy->setClickAble(true);
   toy->noClickMoveEffect();
-  engine::WeakRef<P007_Babysitting> self(this);
-  toy->setOnClick([self](engine::Node* node, ZRTouchEvent* event) {
-    if (P007_Babysitting* level = self.get()) level->doToyClick(node, event);
-  });
+  toy->setOnClick(engine::weakly(this, &P007_Babysitting::doToyClick));
 }
 
 void P007_Babysitting::doToyClick(engine::Node* node, ZRTouchEvent* event) {
@@ -215,7 +184,6 @@ void P007_Babysitting::doToyClick(engine::Node* node, ZRTouchEvent* event) {
   checkFoodScroll(false);
   isBusy_ = true;
   Common::sound.play("P007:toy");
-  engine::WeakRef<P007_Babysitting> self(this);
   toy->stopAllActions();
   toy->restoreSavedPosition(0.0f);
   toy->runAction(engine::Sequence::create(
@@ -227,23 +195,26 @@ void P007_Babysitting::doToyClick(engine::Node* node, ZRTouchEvent* event) {
                             engine::MoveBy::create(kToyDownSeconds, {0.0f, kToyDown})),
       engine::MoveBy::create(kToyBounceSeconds, {0.0f, kToyBounce}),
       engine::MoveBy::create(kToyBounceSeconds, {0.0f, -kToyBounce}),
-      engine::MoveBy::create(kToyLastSeconds, {0.0f, kToyLast}), engine::CallFunc::create([self] {
-        P007_Babysitting* level = self.get();
-        if (level == nullptr || level->baby_ == nullptr) return;
-        P007Baby* baby = level->baby_.get();
-        if (baby->isDrinkFinish() && !baby->isDirty()) {
-          if (--level->toyTapsLeft_ <= 0) {
-            baby->playFinish();
-          } else {
-            level->startTip(kP007TipArrow, level->layoutNode(kToy), nullptr, {0.0f, 200.0f});
-          }
-        } else if (!baby->isSleep()) {
-          baby->playNoAni();
-          level->showDirtByFlags();
-        }
-        level->isBusy_ = false;
-        Common::sound.stop("P007:toy");
-      }),
+      engine::MoveBy::create(kToyLastSeconds, {0.0f, kToyLast}),
+      engine::CallFunc::create(engine::weakly(this,
+                                              [](P007_Babysitting* level) {
+                                                P007Baby* baby = level->baby_.get();
+                                                if (baby == nullptr) return;
+                                                if (baby->isDrinkFinish() && !baby->isDirty()) {
+                                                  if (--level->toyTapsLeft_ <= 0) {
+                                                    baby->playFinish();
+                                                  } else {
+                                                    level->startTip(kP007TipArrow,
+                                                                    level->layoutNode(kToy),
+                                                                    nullptr, {0.0f, 200.0f});
+                                                  }
+                                                } else if (!baby->isSleep()) {
+                                                  baby->playNoAni();
+                                                  level->showDirtByFlags();
+                                                }
+                                                level->isBusy_ = false;
+                                                Common::sound.stop("P007:toy");
+                                              })),
       ZRActionSetEnabled::create(true, false)));
 }
 
@@ -264,10 +235,7 @@ void P007_Babysitting::lampEvent() {
   if (lamp == nullptr) return;
   lamp->setClickAble(true);
   lamp->noClickMoveEffect();
-  engine::WeakRef<P007_Babysitting> self(this);
-  lamp->setOnClick([self](engine::Node* node, ZRTouchEvent* event) {
-    if (P007_Babysitting* level = self.get()) level->doLampClick(node, event);
-  });
+  lamp->setOnClick(engine::weakly(this, &P007_Babysitting::doLampClick));
 }
 
 bool P007_Babysitting::isDark() const {
@@ -383,12 +351,9 @@ void P007_Babysitting::doBedTouchEnd(engine::Node* node, ZRTouchEvent* event) {
       std::min(static_cast<float>(ZRUtils::millisecond() - pushTime_) / 1000.0f, kLongestPush);
   const float tag = bed->getUserTag();
   if (tag == 0.0f) {
-    engine::WeakRef<P007_Babysitting> self(this);
-    runAction(engine::Sequence::create(engine::DelayTime::create(kSwingStepSeconds),
-                                       engine::CallFunc::create([self] {
-                                         if (P007_Babysitting* level = self.get())
-                                           level->finishCradle(false);
-                                       })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kSwingStepSeconds),
+        engine::CallFunc::create(engine::weakly(this, &P007_Babysitting::finishCradle, false))));
     return;
   }
   baby_->playWindAni();
@@ -407,10 +372,8 @@ void P007_Babysitting::swingCradle(float tag, float heldSeconds) {
     step -= kSwingStepShorter;
     amplitude *= kSwingCalming;
   }
-  engine::WeakRef<P007_Babysitting> self(this);
-  moves.push_back(engine::CallFunc::create([self] {
-    if (P007_Babysitting* level = self.get()) level->finishCradle(true);
-  }));
+  moves.push_back(
+      engine::CallFunc::create(engine::weakly(this, &P007_Babysitting::finishCradle, true)));
   bed->stopAllActions();
   bed->runAction(engine::Sequence::create(moves));
 }

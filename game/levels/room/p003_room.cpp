@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "app/common.h"
-#include "app/loading.h"
 #include "components/gv_popup_menu.h"
 #include "components/gv_toolbar.h"
 #include "engine/actions/delay_time.h"
@@ -18,6 +17,7 @@
 #include "engine/actions/scale_to.h"
 #include "engine/actions/sequence.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/events/touch.h"
 #include "engine/scene/layer_color.h"
 #include "engine/scene/scene.h"
@@ -27,12 +27,12 @@
 #include "framework/skeleton/zr_skeleton_data_cache.h"
 #include "framework/zr_action_set_enabled.h"
 #include "game/anchored_place.h"
+#include "game/care_level_parts.h"
 
 namespace {
 
 constexpr const char* kOwner = "P003_Room";
 constexpr const char* kArrowTipKey = "P003_Room::updateTipTime";
-constexpr const char* kBackToHubKey = "P003_Room::backToHub";
 /// The press look of a category button.
 constexpr uint8_t kPressedOpacity = 180;
 constexpr engine::Color3B kPressedTint{166, 166, 166};
@@ -77,12 +77,7 @@ bool P003_Room::asyncLoadSceneResource() {
 
 bool P003_Room::init() {
   if (!PBase::init()) return false;
-  initSceneJson(kLayoutFile);
-  if (sceneJson_ == nullptr) {
-    engine::logError("%s: %s %s", kOwner, "cannot be played without its layout", kLayoutFile);
-    isUnplayable_ = true;
-    return true;
-  }
+  if (!CareLevelParts::buildLayout(this, kLayoutFile, kOwner)) return true;
   initBarLayer();
   initLampLayer();
   initToyLayer();
@@ -91,7 +86,7 @@ bool P003_Room::init() {
   initNextButton();
   if (currentItem_ == nullptr) {
     engine::logError("%s: %s %s", kOwner, "cannot be played without its bar in", kLayoutFile);
-    isUnplayable_ = true;
+    setUnplayable();
     return true;
   }
 
@@ -131,14 +126,8 @@ void P003_Room::initBarLayer() {
     }
     barLayer->setClickAble(true);
     barLayer->noClickMoveEffect();
-    engine::WeakRef<P003_Room> self(this);
-    barLayer->setOnTouchAble([self](engine::Node* node, ZRTouchEvent* event) {
-      P003_Room* room = self.get();
-      return room != nullptr && room->doBarTouchBegin(node, event);
-    });
-    barLayer->setOnTouchEnded([self](engine::Node* node, ZRTouchEvent* event) {
-      if (P003_Room* room = self.get()) room->doBarTouchEnd(node, event);
-    });
+    barLayer->setOnTouchAble(engine::weakly(this, &P003_Room::doBarTouchBegin));
+    barLayer->setOnTouchEnded(engine::weakly(this, &P003_Room::doBarTouchEnd));
     if (type != NurseryRoom::kBed) continue;
     if (ZRSprite* image = layoutSprite(key + kBarImageSuffix)) {
       image->saveCurrentRotation();
@@ -207,10 +196,7 @@ void P003_Room::updateItem() {
       area->setUserString(key);
       area->setUserTag(static_cast<float>(i));
       area->setClickAble(true);
-      engine::WeakRef<P003_Room> self(this);
-      area->setOnClick([self](engine::Node* node, ZRTouchEvent* event) {
-        if (P003_Room* room = self.get()) room->doBarItemClick(node, event);
-      });
+      area->setOnClick(engine::weakly(this, &P003_Room::doBarItemClick));
     } else {
       engine::logError("%s: %s %s", kOwner, "no tap area in the swatch template",
                        templateName.c_str());
@@ -379,7 +365,7 @@ void P003_Room::startArrowTip() {
                                engine::MoveBy::create(kArrowSwingSeconds, {-kArrowSwing, 0.0f})));
   swing->setTag(kTagArrowTipAction);
   arrowTip_->runAction(swing);
-  // The action runs on this layer, so the layer outlives it.
+  // The schedule lives on this layer, so the layer outlives it.
   schedule([this](float dt) { updateTipTime(dt); }, 0.0f, kArrowTipKey);
 }
 
@@ -425,10 +411,7 @@ void P003_Room::initNextButton() {
   layer->setUserString(ZRBase::kTypeKeyZRLayer);
   addBannerShiftNode(layer);
   if (ZRButton* next = dynamic_cast<ZRButton*>(layoutNode(kNextButton))) {
-    engine::WeakRef<P003_Room> self(this);
-    next->setOnClick([self](engine::Node*, ZRTouchEvent*) {
-      if (P003_Room* room = self.get()) room->onNextClick();
-    });
+    next->setOnClick(engine::weakly(this, &P003_Room::onNextClick));
   }
 }
 
@@ -536,18 +519,6 @@ void P003_Room::saveCurrentRoom() {
 
 // ---------------------------------------------------------------- look-ups and stage
 
-engine::Node* P003_Room::layoutNode(const std::string& name) const {
-  return sceneJson_ != nullptr ? sceneJson_->getSubNode(name) : nullptr;
-}
-
-ZRSprite* P003_Room::layoutSprite(const std::string& name) const {
-  return sceneJson_ != nullptr ? sceneJson_->getSubSprite(name) : nullptr;
-}
-
-ZRLayer* P003_Room::layoutLayer(const std::string& name) const {
-  return sceneJson_ != nullptr ? sceneJson_->getSubLayer(name) : nullptr;
-}
-
 ZRScrollLayer* P003_Room::getItemColumn() const {
   return sceneJson_ != nullptr ? sceneJson_->getSubScrollLayer(kItemLayer) : nullptr;
 }
@@ -559,12 +530,4 @@ ZRSprite* P003_Room::getFurniture(int type) const {
 
 int P003_Room::getSelectedStyle(int type) const {
   return NurseryRoom::kindInfo(type) != nullptr ? selectedStyles_[static_cast<size_t>(type)] : 0;
-}
-
-void P003_Room::onEnterTransitionDidFinish() {
-  PBase::onEnterTransitionDidFinish();
-  if (!isUnplayable_) return;
-  // Nothing to play: back to the hub, with nothing stored changed.
-  engine::logError("%s: %s", kOwner, "back to the hub");
-  scheduleOnce([](float) { Loading::gotoScene(kGameMainScene); }, 0.0f, kBackToHubKey);
 }

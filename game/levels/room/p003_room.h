@@ -17,6 +17,7 @@
 #include "game/levels/room/p003_item.h"
 #include "game/nursery_room.h"
 #include "game/p_base.h"
+#include "game/quilt_fold.h"
 
 namespace engine {
 class Scene;
@@ -223,12 +224,6 @@ class P003_Room : public PBase {
   bool isArrowTipRunning() const;
   ZRSkeletonAnimation* getPendantSkeleton() const { return pendantSkeleton_.get(); }
   ZRScrollLayer* getItemColumn() const;
-  /// The layout's node, or null.
-  engine::Node* layoutNode(const std::string& name) const;
-  bool isUnplayable() const { return isUnplayable_; }
-
-  /// Back to the hub when the level cannot be played.
-  void onEnterTransitionDidFinish() override;
 
   /// Creations go through the level base (createSceneWithLayer / createLayer).
   friend class PBase;
@@ -238,8 +233,6 @@ class P003_Room : public PBase {
   ~P003_Room() override;
   bool init() override;
 
-  ZRSprite* layoutSprite(const std::string& name) const;
-  ZRLayer* layoutLayer(const std::string& name) const;
   /// The check mark, made on first use on the swatch column.
   ZRSprite* checkMarkOn(engine::Node* column);
   /// Puts the check mark beside a swatch.
@@ -272,13 +265,11 @@ class P003_Room : public PBase {
   engine::RefPtr<ZRSkeletonAnimation> pendantSkeleton_;
 
   // the quilt being dragged
-  bool isQuiltOpened_ = false;
-  bool isQuiltFolded_ = false;
+  QuiltFold quiltFold_{
+      {.folded = kQuiltFoldedScale, .turn = kQuiltTurnScale, .scalePerPoint = kQuiltScalePerPoint}};
 
   // feedback and hints
   engine::RefPtr<ZRSprite> checkMark_;
   engine::RefPtr<ZRSprite> arrowTip_;
   float arrowTipElapsed_ = 0.0f;
-
-  bool isUnplayable_ = false;
 };

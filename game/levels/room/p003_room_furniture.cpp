@@ -1,7 +1,6 @@
 // The room level's furniture: preparing each piece and its tap area, placing, restyling and
 // removing each kind, and what a tap on a placed piece does (the lamp's light, the toy's hop,
 // the pendant's swing, the quilt folded and spread).
-#include <cmath>
 #include <cstdio>
 #include <iterator>
 
@@ -12,6 +11,7 @@
 #include "engine/actions/scale_to.h"
 #include "engine/actions/sequence.h"
 #include "engine/base/log.h"
+#include "engine/base/weakly.h"
 #include "engine/events/touch.h"
 #include "engine/scene/layer_color.h"
 #include "framework/layout/zr_layer_json.h"
@@ -53,11 +53,8 @@ void P003_Room::initLampLayer() {
   prepareHidden(getFurniture(NurseryRoom::kLamp));
   prepareHidden(layoutSprite(kLampLight));
   if (ZRBase* area = ZRBase::convertToZRBase(layoutNode(kLampArea))) {
-    engine::WeakRef<P003_Room> self(this);
     area->noClickMoveEffect();
-    area->setOnClick([self](engine::Node* node, ZRTouchEvent* event) {
-      if (P003_Room* room = self.get()) room->doLampClick(node, event);
-    });
+    area->setOnClick(engine::weakly(this, &P003_Room::doLampClick));
   }
 }
 
@@ -66,11 +63,8 @@ void P003_Room::initToyLayer() {
   prepareHidden(toy);
   if (toy != nullptr) toy->saveCurrentPosition();
   if (ZRBase* area = ZRBase::convertToZRBase(layoutNode(kToyArea))) {
-    engine::WeakRef<P003_Room> self(this);
     area->noClickMoveEffect();
-    area->setOnClick([self](engine::Node* node, ZRTouchEvent* event) {
-      if (P003_Room* room = self.get()) room->doToyClick(node, event);
-    });
+    area->setOnClick(engine::weakly(this, &P003_Room::doToyClick));
   }
 }
 
@@ -86,12 +80,9 @@ void P003_Room::initBedLayer() {
   ZRSprite* quilt = getFurniture(NurseryRoom::kQuilt);
   prepareHidden(quilt);
   if (quilt != nullptr) quilt->saveCurrentScale();
-  engine::WeakRef<P003_Room> self(this);
   if (ZRBase* area = ZRBase::convertToZRBase(layoutNode(kPendantArea))) {
     area->noClickMoveEffect();
-    area->setOnClick([self](engine::Node* node, ZRTouchEvent* event) {
-      if (P003_Room* room = self.get()) room->doPendantClick(node, event);
-    });
+    area->setOnClick(engine::weakly(this, &P003_Room::doPendantClick));
   }
   // The quilt is folded and spread by dragging above or below the middle of its area.
   AnchoredPlace::keep(layoutNode(kQuiltArea));
@@ -333,10 +324,7 @@ bool P003_Room::doQuiltTouchBegin(engine::Node* node, ZRTouchEvent* event) {
   ZRSprite* quilt = getFurniture(NurseryRoom::kQuilt);
   if (area == nullptr || !area->isEnabled() || quilt == nullptr || !quilt->isVisible())
     return false;
-  isQuiltOpened_ = false;
-  isQuiltFolded_ = false;
-  quilt->stopAllActions();
-  quilt->saveCurrentScale();
+  quiltFold_.begin(quilt);
   return true;
 }
 
@@ -346,25 +334,9 @@ bool P003_Room::doQuiltTouchMove(engine::Node* node, ZRTouchEvent* event) {
   if (area == nullptr || !area->isEnabled() || quilt == nullptr || !quilt->isVisible() ||
       event == nullptr || event->touch == nullptr || node->getParent() == nullptr)
     return false;
-  // The area itself never moves: every move is refused once the quilt has followed it.
-  const engine::Vec2 touch = node->getParent()->convertToNodeSpace(event->touch->getLocation());
-  const engine::Vec2 saved = area->getSavedPosition();
-  const float halfWidth = quilt->getContentSize().width * quilt->getScaleX() / 2.0f;
-  if (std::abs(touch.x - saved.x) > halfWidth) return false;
-  const float dy = touch.y - saved.y;
-  float scale = quilt->getScaleY() + dy * kQuiltScalePerPoint;
-  if (quilt->getSavedScaleY() < 1.0f) {
-    // Folded: pulled up, it opens.
-    if (dy <= 0.0f) return false;
-    if (scale > 1.0f) scale = 1.0f;
-    if (scale > kQuiltTurnScale) isQuiltOpened_ = true;
-  } else {
-    // Spread: pushed down, it folds.
-    if (dy >= 0.0f) return false;
-    if (scale < kQuiltFoldedScale) scale = kQuiltFoldedScale;
-    if (scale < kQuiltTurnScale) isQuiltFolded_ = true;
-  }
-  quilt->setScaleY(scale);
+  const engine::Vec2 finger = node->getParent()->convertToNodeSpace(event->touch->getLocation());
+  quiltFold_.move(quilt, finger, area->getSavedPosition());
+  // The area itself never moves.
   return false;
 }
 
@@ -372,9 +344,6 @@ void P003_Room::doQuiltTouchEnd(engine::Node* node, ZRTouchEvent* event) {
   if (ZRBase* area = ZRBase::convertToZRBase(node)) area->restoreSavedPosition(0.0f);
   ZRSprite* quilt = getFurniture(NurseryRoom::kQuilt);
   if (quilt == nullptr) return;
-  quilt->setScaleY(quilt->getSavedScaleY());
-  float target = quilt->getSavedScaleY();
-  if (isQuiltOpened_) target = 1.0f;
-  if (isQuiltFolded_) target = kQuiltFoldedScale;
-  quilt->runAction(engine::ScaleTo::create(kQuiltSettleSeconds, quilt->getScaleX(), target));
+  const float height = quiltFold_.end(quilt);
+  quilt->runAction(engine::ScaleTo::create(kQuiltSettleSeconds, quilt->getScaleX(), height));
 }

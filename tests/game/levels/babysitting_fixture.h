@@ -1,86 +1,42 @@
-// BabysittingTest: the babysitting level on the headless harness with the placeholder pack,
-// started without its introduction, and the moves a child makes with each tool: the tissue
-// rubbed on the puppy's mouth, a fruit taken from the tray, the spoon dipped in the powder, the
-// bottle brought to the mouth, the toy tapped, the cradle pushed, the lamp tapped.
+// BabysittingTest: the babysitting level on the headless harness, and the moves a child makes
+// with each tool: the tissue rubbed on the puppy's mouth, a fruit taken from the tray, the spoon
+// dipped in the powder, the bottle brought to the mouth, the toy tapped, the cradle pushed.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "engine/events/touch.h"
-#include "engine/scene/scene.h"
-#include "framework/layout/zr_layer_json.h"
 #include "framework/scroll/zr_scroll_layer.h"
 #include "game/levels/babysitting/p007_babysitting.h"
-#include "game/p122_prepare.h"
-#include "tests/game/p_base_fixture.h"
+#include "tests/game/levels/care_level_fixture.h"
 
 namespace game_testing {
 
-class BabysittingTest : public LevelTest {
+class BabysittingTest : public CareLevelTest<P007_Babysitting> {
  protected:
   using B = P007_Babysitting;
 
-  void SetUp() override {
-    LevelTest::SetUp();
-    // A message file without the level's key: the level starts without its introduction.
-    P122_Prepare::m_messages = {{"P000", "no introduction"}};
-  }
-
  public:
-  using HeadlessTest::clock;
-  using HeadlessTest::director;
-  using HeadlessTest::keyPress;
-  using HeadlessTest::logContains;
-  using HeadlessTest::step;
-  using HeadlessTest::stepFrames;
-  using HeadlessTest::stepSeconds;
-  using HeadlessTest::store;
-  using HeadlessTest::tap;
-  using HeadlessTest::touchBegan;
-  using HeadlessTest::touchCancelled;
-  using HeadlessTest::touchEnded;
-  using HeadlessTest::touchMoved;
-
   /// The level in a running scene, entered, past its first hint; the steps the puppy reports
   /// are recorded.
   B* start() {
-    engine::Scene* scene = B::createScene(nullptr);
-    EXPECT_NE(scene, nullptr);
-    if (scene == nullptr) return nullptr;
-    level_ = nullptr;
-    for (const engine::RefPtr<engine::Node>& child : scene->getChildren())
-      if (auto* found = dynamic_cast<B*>(child.get())) level_ = found;
-    director()->replaceScene(scene);
-    stepFrames(2);
-    stepSeconds(B::kFirstHintDelay + 0.1);
-    if (level_ != nullptr && level_->getBaby() != nullptr) {
-      engine::WeakRef<B> level(level_.get());
-      level_->getBaby()->setOnCallBack([this, level](P007Step s) {
+    B* level = CareLevelTest::start(B::kFirstHintDelay + 0.1);
+    if (level != nullptr && level->getBaby() != nullptr) {
+      engine::WeakRef<B> weak(level);
+      level->getBaby()->setOnCallBack([this, weak](P007Step s) {
         steps.push_back(s);
-        if (B* l = level.get()) l->doStepEvent(s);
+        if (B* l = weak.get()) l->doStepEvent(s);
       });
     }
-    return level_.get();
+    return level;
   }
-  B* level() const { return level_.get(); }
-  P007Baby* baby() const { return level_->getBaby(); }
-  engine::Node* node(const std::string& name) const { return level_->layoutNode(name); }
+  P007Baby* baby() const { return level()->getBaby(); }
   ZRLayer* mouth() const { return baby()->getMouthArea(); }
-  /// The middle of what a finger sees of a node, in the world.
-  static engine::Vec2 world(engine::Node* node) {
-    if (node == nullptr) return {};
-    if (ZRBase* base = ZRBase::convertToZRBase(node)) {
-      const engine::Rect box = base->getContentRectInWorld();
-      return {box.getMidX(), box.getMidY()};
-    }
-    return PBase::getWorldPosition(node);
-  }
 
   // ---- a finger on a tool ----
 
   void press(engine::Node* node, int id = 0) {
-    finger_ = world(node);
+    finger_ = middle(node);
     fingerId_ = id;
     touchBegan(id, finger_);
     step();
@@ -96,7 +52,7 @@ class BabysittingTest : public LevelTest {
   }
   /// Moves the held finger so that `tool`'s middle ends over `target`'s middle.
   void moveOnto(engine::Node* tool, engine::Node* target, int moves = 12) {
-    moveBy(world(target) - world(tool), moves);
+    moveBy(middle(target) - middle(tool), moves);
   }
   /// Small moves back and forth of the held finger, one frame apart.
   void wiggle(int moves) {
@@ -108,11 +64,6 @@ class BabysittingTest : public LevelTest {
   }
   void release() {
     touchEnded(fingerId_, finger_);
-    step();
-  }
-  void tapOn(engine::Node* target) {
-    ASSERT_NE(target, nullptr);
-    tap(world(target));
     step();
   }
 
@@ -134,7 +85,7 @@ class BabysittingTest : public LevelTest {
   }
   /// Fruit `number` from the open tray to the mouth, held there `hold` frames, let go.
   void feed(int number, int hold = 10) {
-    ZRSprite* food = level_->getFood(number);
+    ZRSprite* food = level()->getFood(number);
     press(food);
     moveOnto(food, mouth());
     wiggle(hold);
@@ -172,8 +123,8 @@ class BabysittingTest : public LevelTest {
     release();
     stepSeconds(4.5);
   }
-  /// The whole routine up to the sleeping puppy (the lamp left on).
-  void routineToSleep() {
+  /// The routine up to the toy: wiped, fed, wiped, given milk.
+  void routineToToy() {
     wipe();
     stepSeconds(2.5);
     openTray();
@@ -183,6 +134,10 @@ class BabysittingTest : public LevelTest {
     makeMilk();
     giveMilk();
     stepSeconds(3.0);
+  }
+  /// The whole routine up to the sleeping puppy (the lamp left on).
+  void routineToSleep() {
+    routineToToy();
     playWithToy();
     rock(150.0f, 2.0);
   }
@@ -193,9 +148,6 @@ class BabysittingTest : public LevelTest {
  protected:
   engine::Vec2 finger_;
   int fingerId_ = 0;
-
- private:
-  engine::RefPtr<B> level_;
 };
 
 }  // namespace game_testing

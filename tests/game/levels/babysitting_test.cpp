@@ -104,7 +104,7 @@ TEST_F(BabysittingTest, ThePuppyLiesInTheCradleAndTheFirstHintShowsTheTissue) {
   EXPECT_EQ(baby()->getDebrisOpacity(), 0);
   EXPECT_EQ(baby()->getSkeleton()->getPlayingAnimationName(0), P007Baby::kAniSnot);
   const engine::Vec2 bone = baby()->getSkeleton()->getBoneWorldPosition(P007Baby::kMouthBone);
-  EXPECT_LT(world(mouth()).distance(bone), 1.0f);
+  EXPECT_LT(middle(mouth()).distance(bone), 1.0f);
   EXPECT_FALSE(baby()->getWishLayer()->isVisible() && baby()->getWishLayer()->getScale() > 0.0f);
   EXPECT_GE(baby()->getWantFood(), 1);
   EXPECT_LE(baby()->getWantFood(), 5);
@@ -171,7 +171,7 @@ TEST_F(BabysittingTest, TheRoutineInItsOrderPutsThePuppyToSleepAndEndsTheLevel) 
   stepSeconds(3.0);
   EXPECT_TRUE(baby()->isDrinkFinish());
   EXPECT_EQ(timesPlayed("sound/P007_drink.mp3"), 2);
-  EXPECT_GT(world(node(B::kBottleLayer)).x, world(mouth()).x + 900.0f) << "the bottle flew off";
+  EXPECT_GT(middle(node(B::kBottleLayer)).x, middle(mouth()).x + 900.0f) << "the bottle flew off";
   // Played with, rocked, left in the dark.
   playWithToy();
   EXPECT_TRUE(baby()->isHappy());
@@ -417,15 +417,7 @@ TEST_F(BabysittingTest, TheToyWantsOneToThreeTapsChosenOnEveryVisit) {
     EXPECT_LE(taps, 3);
   }
   // Each tap until the last brings the arrow back; the last makes the puppy happy.
-  wipe();
-  stepSeconds(2.5);
-  openTray();
-  feed(baby()->getWantFood());
-  stepSeconds(4.0);
-  wipe();
-  makeMilk();
-  giveMilk();
-  stepSeconds(3.0);
+  routineToToy();
   for (int left = level()->getToyTapsLeft(); left > 1; --left) {
     tapOn(node(B::kToy));
     stepSeconds(1.4);

@@ -50,9 +50,9 @@ template <class Test>
 void tapMenu(Test* t, PBase* level, int tag) {
   GVPopupMenu* menu = level->getPopupMenu();
   ASSERT_NE(menu, nullptr);
-  t->tap(Test::world(menu->getButtonByTag(menu->getMainButtonTag())));
+  t->tap(Test::middle(menu->getButtonByTag(menu->getMainButtonTag())));
   t->stepSeconds(0.4);
-  t->tap(Test::world(menu->getButtonByTag(tag)));
+  t->tap(Test::middle(menu->getButtonByTag(tag)));
   t->stepSeconds(0.5);
 }
 
@@ -78,7 +78,7 @@ TEST_F(RoomRobustness, InterruptionsNeverLockTheRoom) {
   const Case cases[] = {
       {"background and foreground while the quilt is dragged",
        [](RoomRobustness* t) {
-         const engine::Vec2 finger = world(t->node(P003_Room::kQuiltArea));
+         const engine::Vec2 finger = middle(t->node(P003_Room::kQuiltArea));
          t->touchBegan(0, finger);
          t->step();
          t->touchMoved(0, finger + engine::Vec2{0.0f, 40.0f});
@@ -87,17 +87,17 @@ TEST_F(RoomRobustness, InterruptionsNeverLockTheRoom) {
        }},
       {"a second finger on a swatch while a category button is held",
        [](RoomRobustness* t) {
-         t->touchBegan(0, world(t->node("bar_02")));
+         t->touchBegan(0, middle(t->node("bar_02")));
          t->step();
-         t->tap(world(t->swatchArea(2)), 1);
+         t->tap(middle(t->swatchArea(2)), 1);
          t->stepSeconds(0.4);
          EXPECT_EQ(t->level()->getSelectedStyle(N::kBed), 1) << "the second finger is refused";
-         t->touchEnded(0, world(t->node("bar_02")));
+         t->touchEnded(0, middle(t->node("bar_02")));
          t->step();
        }},
       {"the quilt let go outside the window",
        [](RoomRobustness* t) {
-         const engine::Vec2 finger = world(t->node(P003_Room::kQuiltArea));
+         const engine::Vec2 finger = middle(t->node(P003_Room::kQuiltArea));
          t->touchBegan(0, finger);
          t->step();
          for (int i = 1; i <= 10; ++i) {
@@ -203,7 +203,7 @@ TEST_F(BabysittingRobustness, InterruptionsNeverLockTheRoutine) {
        [](BabysittingRobustness* t) {
          t->openTray();
          t->press(t->level()->getFood(1));
-         t->tap(world(t->node(P007_Babysitting::kLamp)), 1);
+         t->tap(middle(t->node(P007_Babysitting::kLamp)), 1);
          t->step();
          EXPECT_FALSE(t->level()->isDark());
          t->release();

@@ -244,7 +244,7 @@ TEST_F(RoomTest, CategoryButtonsChangeTheColumnOnlyWhenReleasedOnThemselves) {
   chooseCategory(N::kBed);
   EXPECT_EQ(timesPlayed("sound/P008_button1.mp3"), 0);
   // Pressed: dimmed and grey; released away from the bar: nothing changes.
-  const engine::Vec2 carpet = world(node("bar_02"));
+  const engine::Vec2 carpet = middle(node("bar_02"));
   touchBegan(0, carpet);
   step();
   EXPECT_EQ(carpetButton->getOpacity(), 180);
@@ -331,7 +331,7 @@ TEST_F(RoomTest, TheQuiltIsSpreadByPullingUpAndFoldedByPushingDown) {
   furnish(N::kQuilt, 1);
   ZRSprite* quilt = piece(N::kQuilt);
   engine::Node* area = node(R::kQuiltArea);
-  const engine::Vec2 middle = world(area);
+  const engine::Vec2 middle = middle(area);
   const engine::Vec2 place = area->getPosition();
   struct Case {
     const char* what;
@@ -394,8 +394,8 @@ TEST_F(RoomTest, NextStoresWhatTheRoomShowsAndFinishesTheLevel) {
   GVPopupMenu* menu = room->getPopupMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_NE(menu->getButtonByTag(PBase::kTagMoreGames), nullptr);
-  const engine::Vec2 menuButton = world(menu->getButtonByTag(PBase::kTagMoreGames));
-  const engine::Vec2 next = world(node(R::kButtonLayer));
+  const engine::Vec2 menuButton = middle(menu->getButtonByTag(PBase::kTagMoreGames));
+  const engine::Vec2 next = middle(node(R::kButtonLayer));
   const float step = menu->getButtonSpace() + menu->getMainSize().height;
   EXPECT_NEAR(next.x, menuButton.x, 1.0f);
   EXPECT_NEAR(next.y, menuButton.y - step, 1.0f);
