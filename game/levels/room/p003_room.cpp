@@ -501,10 +501,9 @@ void P003_Room::onSnapshotClosed() {
 // ---------------------------------------------------------------- the store
 
 int P003_Room::saveItem(int type) const {
-  // The pendant shows as its skeleton; its picture always stays hidden.
-  if (type == NurseryRoom::kPendant)
-    return pendantSkeleton_ != nullptr ? static_cast<int>(pendantSkeleton_->getUserTag())
-                                       : NurseryRoom::kNoPiece;
+  // The pendant shows as its skeleton (its picture stands in only when the skeleton is missing).
+  if (type == NurseryRoom::kPendant && pendantSkeleton_ != nullptr)
+    return static_cast<int>(pendantSkeleton_->getUserTag());
   ZRSprite* piece = getFurniture(type);
   if (piece == nullptr || !piece->isVisible()) return NurseryRoom::kNoPiece;
   return static_cast<int>(piece->getUserTag());

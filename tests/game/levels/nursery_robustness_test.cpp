@@ -169,8 +169,7 @@ TEST_F(RoomRobustness, BrokenAssetsAreNamedAndTheRoomPlaysOrGoesBack) {
   for (int type : {N::kCarpet, N::kMattress, N::kLamp, N::kToy, N::kQuilt})
     furnish(type, 1);
   tapOn(node(P003_Room::kNextButton));
-  EXPECT_EQ(store().getIntegerForKey("Whelpling_p003_pendant", -1), 0)
-      << "no skeleton hangs there: stored as no pendant";
+  EXPECT_EQ(store().getIntegerForKey("Whelpling_p003_pendant", -1), 2) << "the picture stood in";
 
   // The layout cut short: back to the hub, nothing stored.
   store().deleteValueForKey("Whelpling_p003_pendant");
