@@ -149,6 +149,9 @@ class P007_Babysitting : public PBase {
   static constexpr float kPushTag = 5.0f;
   /// The longest hold counted before a release, seconds.
   static constexpr float kLongestPush = 2.0f;
+  /// The quilt's height (Y scale) folded, and the height past which a drag turns it.
+  static constexpr float kQuiltFolded = 0.34f;
+  static constexpr float kQuiltTurn = 0.67f;
 
   // ---- times (seconds) and places (design points) ----
 
@@ -299,7 +302,7 @@ class P007_Babysitting : public PBase {
   bool isBusy_ = true;
   bool isDebrisShown_ = false;
   bool isSnotShown_ = true;
-  QuiltFold quiltFold_{{.folded = 0.34f, .turn = 0.67f, .widens = true}};
+  QuiltFold quiltFold_{{.folded = kQuiltFolded, .turn = kQuiltTurn, .widens = true}};
   int milkState_ = kMilkNone;
   int toyTapsLeft_ = 1;
   /// Milliseconds of the last cradle push.
