@@ -9,17 +9,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/base/log.h"
 #include "engine/base/ref_ptr.h"
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/render/headless_gl_view.h"
 #include "engine/render/image.h"
-#include "host/desktop/player.h"
+#include "tests/game/player_run.h"
 #include "tests/game/player_shots.h"
 #include "tests/harness/temp_folder.h"
 
@@ -29,12 +27,6 @@ namespace fs = std::filesystem;
 using game_testing::describe;
 using game_testing::near;
 using game_testing::pixelAt;
-
-/// One run of the player on the test's data folder; its log lines keep their level.
-struct PlayerRun {
-  int exitCode = -1;
-  std::vector<std::string> errors;
-};
 
 class NurseryFlow : public ::testing::Test {
  protected:
@@ -57,31 +49,16 @@ class NurseryFlow : public ::testing::Test {
   }
 
   /// Runs a script of tests/data/scripts/ from `scene` with `dog`, the store values written
-  /// first; screenshots go to the folder `shots`.
-  PlayerRun play(const char* script, const char* scene, const char* dog,
-                 std::vector<std::pair<std::string, std::string>> store, const std::string& shots) {
-    PlayerRun run;
-    std::mutex mutex;
-    engine::LogSink previous = engine::setLogSink(
-        [&](engine::LogLevel level, std::string_view tag, std::string_view message) {
-          if (level != engine::LogLevel::Error) return;
-          std::lock_guard<std::mutex> lock(mutex);
-          run.errors.push_back(std::string(tag) + ": " + std::string(message));
-        });
-    PlayerOptions options;
-    options.headless = true;
-    options.scriptPath = std::string(WHELPWISE_TEST_DATA_DIR) + "scripts/" + script;
-    options.dataDir = (dir_ / "data").string();
-    options.screenshotDir = (dir_ / shots).string();
-    options.width = 682;
-    options.height = 384;
-    options.seed = 1;
-    options.language = engine::LanguageType::English;
-    options.startScene = scene;
-    options.startDog = dog;
-    options.storeValues = std::move(store);
-    run.exitCode = runPlayer(options);
-    engine::setLogSink(std::move(previous));
+  /// first; screenshots go to the folder `shots`. The run, for its log and screenshots.
+  std::unique_ptr<game_testing::PlayerRun> play(
+      const char* script, const char* scene, const char* dog,
+      std::vector<std::pair<std::string, std::string>> store, const std::string& shots,
+      int* exitCode) {
+    auto run = std::make_unique<game_testing::PlayerRun>(dir_, shots);
+    run->options.startScene = scene;
+    run->options.startDog = dog;
+    run->options.storeValues = std::move(store);
+    *exitCode = run->run(std::string(WHELPWISE_TEST_DATA_DIR) + "scripts/" + script);
     return run;
   }
 
@@ -92,20 +69,15 @@ class NurseryFlow : public ::testing::Test {
     return store != nullptr ? store->getStringForKey(key) : "";
   }
 
-  engine::RefPtr<engine::Image> shot(const std::string& shots, const std::string& name) const {
-    engine::RefPtr<engine::Image> image = engine::Image::create();
-    EXPECT_TRUE(image->initWithImageFile((dir_ / shots / (name + ".png")).string())) << name;
-    return image;
-  }
-
   fs::path dir_;
 };
 
 TEST_F(NurseryFlow, TheBabysittingLevelShowsTheRoomFurnishedBeforeARestart) {
-  PlayerRun room =
-      play("room_furnish.txt", "Room", "Cara", {{"Cara", "1,1,1,0,0,0,0,0,0"}}, "room");
-  ASSERT_EQ(room.exitCode, 0);
-  EXPECT_EQ(room.errors, std::vector<std::string>{});
+  int exitCode = -1;
+  auto room =
+      play("room_furnish.txt", "Room", "Cara", {{"Cara", "1,1,1,0,0,0,0,0,0"}}, "room", &exitCode);
+  ASSERT_EQ(exitCode, 0);
+  EXPECT_EQ(room->errors(), std::vector<std::string>{});
   const std::pair<const char*, const char*> furnished[] = {
       {"Whelpling_p003_infanette", "3"}, {"Whelpling_p003_carpet", "4"},
       {"Whelpling_p003_mattess", "2"},   {"Whelpling_p003_lamp", "2"},
@@ -118,16 +90,16 @@ TEST_F(NurseryFlow, TheBabysittingLevelShowsTheRoomFurnishedBeforeARestart) {
   EXPECT_EQ(stored("medalCount"), "2");
 
   // The player started again on the same data folder, straight into the babysitting level.
-  PlayerRun babysitting = play("babysitting_routine.txt", "Babysitting", "Cara",
-                               {{"Cara", "1,1,1,1,1,1,1,0,0"}}, "babysitting");
-  ASSERT_EQ(babysitting.exitCode, 0);
-  EXPECT_EQ(babysitting.errors, std::vector<std::string>{});
+  auto babysitting = play("babysitting_routine.txt", "Babysitting", "Cara",
+                          {{"Cara", "1,1,1,1,1,1,1,0,0"}}, "babysitting", &exitCode);
+  ASSERT_EQ(exitCode, 0);
+  EXPECT_EQ(babysitting->errors(), std::vector<std::string>{});
   for (const auto& [key, value] : furnished)
     EXPECT_EQ(stored(key), value) << key;
   EXPECT_EQ(stored("Cara"), "1,1,1,1,1,1,1,1,0");
   EXPECT_EQ(stored("medalCount"), "6");
   // The green cradle and the orange lamp chosen in the room, as its first picture shows them.
-  engine::RefPtr<engine::Image> nursery = shot("babysitting", "1_nursery");
+  engine::RefPtr<engine::Image> nursery = babysitting->shot("1_nursery");
   const engine::Color4B cradle = pixelAt(nursery.get(), 401.5f, 304.0f);
   const engine::Color4B lamp = pixelAt(nursery.get(), 261.5f, 114.0f);
   EXPECT_TRUE(near(cradle, {0x81, 0xC7, 0x84, 255})) << describe(cradle);
@@ -135,10 +107,11 @@ TEST_F(NurseryFlow, TheBabysittingLevelShowsTheRoomFurnishedBeforeARestart) {
 }
 
 TEST_F(NurseryFlow, TheRoutineInAnotherOrderEndsTheLevelInAnUnfurnishedRoom) {
-  PlayerRun run = play("babysitting_milk_first.txt", "Babysitting", "Bruce",
-                       {{"Bruce", "1,1,1,1,1,1,1,0,0"}}, "shots");
-  ASSERT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.errors, std::vector<std::string>{});
+  int exitCode = -1;
+  auto run = play("babysitting_milk_first.txt", "Babysitting", "Bruce",
+                  {{"Bruce", "1,1,1,1,1,1,1,0,0"}}, "shots", &exitCode);
+  ASSERT_EQ(exitCode, 0);
+  EXPECT_EQ(run->errors(), std::vector<std::string>{});
   EXPECT_EQ(stored("Bruce"), "1,1,1,1,1,1,1,1,0");
   EXPECT_EQ(stored("Whelpling_p003_infanette"), "") << "the level reads the room, never writes it";
 }
