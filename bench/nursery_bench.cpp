@@ -1,6 +1,7 @@
 // The room and babysitting levels' figures: each level's busiest frame, update and drawing,
 // headless (the game thread's work up to the queued draw commands) and with EGL (drawn too),
-// and its background preload on cold caches, as the loading scene waits for it.
+// its background preload on cold caches, as the loading scene waits for it, and its building
+// once that preload is done.
 //   Room: every piece placed, the lamp's light on, the quilt dragged every frame, the toy
 //   hopping and the pendant swinging again and again, the clouds drifting.
 //   Babysitting: the cradle pushed, held and swinging in the 3D projection again and again,
@@ -9,10 +10,11 @@
 
 #include <string>
 
-#include "bench/bench_setup.h"
-#include "bench/care_level_bench.h"
+#include "bench/bench_game_setup.h"
+#include "bench/bench_level_figures.h"
 #include "bench/figures.h"
 #include "engine/base/autorelease_pool.h"
+#include "engine/platform/director.h"
 #include "engine/scene/scene.h"
 #include "framework/layout/zr_layer_json.h"
 #include "game/levels/babysitting/p007_babysitting.h"
@@ -21,8 +23,10 @@
 namespace {
 
 using namespace engine;
-using whelpwise::bench::kLevelFrame;
-using whelpwise::bench::touch;
+using whelpwise::bench::TouchPhase;
+using whelpwise::bench::touchView;
+
+constexpr float kLevelFrame = 1.0f / 60.0f;
 
 template <class Level>
 Level* runLevel() {
@@ -41,29 +45,6 @@ Vec2 middleOf(Node* node) {
   if (base == nullptr) return {};
   const Rect box = base->getContentRectInWorld();
   return {box.getMidX(), box.getMidY()};
-}
-
-/// A level's busy frames headless: updated and their drawing queued, not sent to GL.
-void framesHeadless(benchmark::State& state, void (*frames)(benchmark::State&)) {
-  whelpwise::bench::setUpCareLevels("Bruce");
-  whelpwise::bench::runHeadlessScene();
-  size_t queued = 0;
-  whelpwise::bench::queueDrawingHeadless(&queued);
-  frames(state);
-  state.counters["queued_commands"] = static_cast<double>(queued);
-  whelpwise::bench::stopQueueingDrawing();
-}
-
-/// A level's busy frames drawn with EGL.
-void framesDrawn(benchmark::State& state, void (*frames)(benchmark::State&)) {
-  whelpwise::bench::setUpCareLevels("Bruce");
-  if (!whelpwise::bench::setUpHeadlessGL()) {
-    state.SkipWithError("no EGL on this machine");
-    return;
-  }
-  Director::getInstance()->runWithScene(Scene::create());
-  Director::getInstance()->stepFrame(kLevelFrame);
-  frames(state);
 }
 
 // ---------------------------------------------------------------- the room
@@ -91,12 +72,13 @@ void roomFrames(benchmark::State& state) {
     const int phase = frame++ % 60;
     const float before = quiltPicture->getScaleY();
     if (phase == 0) {
-      touch(0, quilt);
+      touchView(TouchPhase::Down, quilt);
       direction = quiltPicture->getScaleY() < 1.0f ? 1.0f : -1.0f;
     } else if (phase < 40) {
-      touch(1, quilt + Vec2{(phase % 2 == 0) ? 2.0f : -2.0f, direction * 3.0f * phase});
+      touchView(TouchPhase::Move,
+                quilt + Vec2{(phase % 2 == 0) ? 2.0f : -2.0f, direction * 3.0f * phase});
     } else if (phase == 40) {
-      touch(2, quilt + Vec2{0.0f, direction * 120.0f});
+      touchView(TouchPhase::Up, quilt + Vec2{0.0f, direction * 120.0f});
     }
     if (frame % 40 == 0) room->doToyClick(room->layoutNode(P003_Room::kToyArea), nullptr);
     if (frame % 150 == 0) room->doPendantClick(room->layoutNode(P003_Room::kPendantArea), nullptr);
@@ -105,19 +87,19 @@ void roomFrames(benchmark::State& state) {
   }
   // The share of the frames the quilt changed in: the frames measured are the busy ones.
   state.counters["quilt_share"] = frame > 0 ? static_cast<double>(quiltMoves) / frame : 0.0;
-  touch(2, quilt);
+  touchView(TouchPhase::Up, quilt);
   director->stepFrame(kLevelFrame);
   AutoreleasePool::current().drain();
 }
 
 void BM_RoomBusiestFrameHeadless(benchmark::State& state) {
-  framesHeadless(state, &roomFrames);
+  whelpwise::bench::busiestFramesHeadless(state, &roomFrames);
 }
 const bool kRoomHeadless = whelpwise::bench::describeFigure(
     "BM_RoomBusiestFrameHeadless", "room_busiest_frame_update_and_queue", "ms/frame");
 
 void BM_RoomBusiestFrameEGL(benchmark::State& state) {
-  framesDrawn(state, &roomFrames);
+  whelpwise::bench::busiestFramesEGL(state, &roomFrames);
 }
 const bool kRoomEgl = whelpwise::bench::describeFigure("BM_RoomBusiestFrameEGL",
                                                        "room_busiest_frame_drawn_egl", "ms/frame");
@@ -138,9 +120,10 @@ void babysittingFrames(benchmark::State& state) {
   for (auto _ : state) {
     // A push every 1.5 s: pressed, pushed up past the tilt, let go to swing.
     const int phase = frame++ % 90;
-    if (phase == 0) touch(0, cradle);
-    if (phase > 0 && phase <= 10) touch(1, cradle + Vec2{0.0f, 15.0f * static_cast<float>(phase)});
-    if (phase == 14) touch(2, cradle + Vec2{0.0f, 150.0f});
+    if (phase == 0) touchView(TouchPhase::Down, cradle);
+    if (phase > 0 && phase <= 10)
+      touchView(TouchPhase::Move, cradle + Vec2{0.0f, 15.0f * static_cast<float>(phase)});
+    if (phase == 14) touchView(TouchPhase::Up, cradle + Vec2{0.0f, 150.0f});
     director->stepFrame(kLevelFrame);
     if (bed->getRotation3D().x != 0.0f) ++tilted;
   }
@@ -150,42 +133,42 @@ void babysittingFrames(benchmark::State& state) {
 }
 
 void BM_BabysittingBusiestFrameHeadless(benchmark::State& state) {
-  framesHeadless(state, &babysittingFrames);
+  whelpwise::bench::busiestFramesHeadless(state, &babysittingFrames);
 }
 const bool kBabysittingHeadless = whelpwise::bench::describeFigure(
     "BM_BabysittingBusiestFrameHeadless", "babysitting_busiest_frame_update_and_queue", "ms/frame");
 
 void BM_BabysittingBusiestFrameEGL(benchmark::State& state) {
-  framesDrawn(state, &babysittingFrames);
+  whelpwise::bench::busiestFramesEGL(state, &babysittingFrames);
 }
 const bool kBabysittingEgl = whelpwise::bench::describeFigure(
     "BM_BabysittingBusiestFrameEGL", "babysitting_busiest_frame_drawn_egl", "ms/frame");
 
 // ---------------------------------------------------------------- the preloads
 
-template <bool (*kAsyncLoad)()>
-void preload(benchmark::State& state) {
-  whelpwise::bench::setUpCareLevels("Bruce");
-  whelpwise::bench::runHeadlessScene();
-  for (auto _ : state) {
-    state.PauseTiming();
-    whelpwise::bench::emptyCaches();
-    state.ResumeTiming();
-    kAsyncLoad();
-    whelpwise::bench::waitForPreload();
-  }
-}
-
 void BM_RoomPreload(benchmark::State& state) {
-  preload<&P003_Room::asyncLoadSceneResource>(state);
+  whelpwise::bench::preloadOnColdCaches(state, &P003_Room::asyncLoadSceneResource);
 }
 const bool kRoomPreload = whelpwise::bench::describeFigure("BM_RoomPreload", "room_preload", "ms");
 
 void BM_BabysittingPreload(benchmark::State& state) {
-  preload<&P007_Babysitting::asyncLoadSceneResource>(state);
+  whelpwise::bench::preloadOnColdCaches(state, &P007_Babysitting::asyncLoadSceneResource);
 }
 const bool kBabysittingPreload =
     whelpwise::bench::describeFigure("BM_BabysittingPreload", "babysitting_preload", "ms");
+
+void BM_RoomBuild(benchmark::State& state) {
+  whelpwise::bench::buildPreloaded(state, &P003_Room::asyncLoadSceneResource,
+                                   &P003_Room::createScene);
+}
+const bool kRoomBuild = whelpwise::bench::describeFigure("BM_RoomBuild", "room_build", "ms");
+
+void BM_BabysittingBuild(benchmark::State& state) {
+  whelpwise::bench::buildPreloaded(state, &P007_Babysitting::asyncLoadSceneResource,
+                                   &P007_Babysitting::createScene);
+}
+const bool kBabysittingBuild =
+    whelpwise::bench::describeFigure("BM_BabysittingBuild", "babysitting_build", "ms");
 
 // The drawn frames first: the EGL view is made once per process, and the headless set-up that
 // the others start from replaces it.
@@ -195,5 +178,7 @@ BENCHMARK(BM_RoomBusiestFrameHeadless)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BabysittingBusiestFrameHeadless)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomPreload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_BabysittingPreload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_RoomBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BabysittingBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -81,7 +81,9 @@ class CareLevelTest : public LevelTest {
   /// Whether the running scene still holds the level.
   bool isRunning() const { return isLevelRunning(level_.get()); }
   ZRSprite* tool(int tag) const { return level_->getTool(tag); }
-  ZRSprite* layoutSprite(const std::string& name) const { return level_->layoutSprite(name); }
+  ZRSprite* layoutSprite(const std::string& name) const {
+    return level_->getSceneJson()->getSubSprite(name);
+  }
   engine::Node* node(const std::string& name) const { return level_->layoutNode(name); }
   static engine::Vec2 world(engine::Node* node) { return PBase::getWorldPosition(node); }
   /// The middle of what a finger sees of a node, in the world (its anchor for a plain node).

@@ -45,17 +45,6 @@ void toBackgroundAndBack(Test* t, engine::Vec2 finger) {
   t->stepSeconds(0.5);
 }
 
-/// Opens the level's menu and taps one of its buttons.
-template <class Test>
-void tapMenu(Test* t, PBase* level, int tag) {
-  GVPopupMenu* menu = level->getPopupMenu();
-  ASSERT_NE(menu, nullptr);
-  t->tap(Test::middle(menu->getButtonByTag(menu->getMainButtonTag())));
-  t->stepSeconds(0.4);
-  t->tap(Test::middle(menu->getButtonByTag(tag)));
-  t->stepSeconds(0.5);
-}
-
 bool isLoadingOrGone(engine::Director* director, PBase* level) {
   engine::Scene* scene = director->getRunningScene();
   if (scene == nullptr) return true;
@@ -144,7 +133,8 @@ TEST_F(RoomRobustness, InterruptionsNeverLockTheRoom) {
       keyPress(engine::KeyCode::Back);
       stepSeconds(0.5);
     } else {
-      tapMenu(this, room, leave);
+      tapMenu(room, leave);
+      stepSeconds(0.5);
     }
     stepSeconds(1.5);
     EXPECT_FALSE(store().hasKey("Whelpling_p003_infanette")) << leave;
@@ -249,7 +239,8 @@ TEST_F(BabysittingRobustness, InterruptionsNeverLockTheRoutine) {
       keyPress(engine::KeyCode::Back);
       stepSeconds(0.5);
     } else {
-      tapMenu(this, level, leave);
+      tapMenu(level, leave);
+      stepSeconds(0.5);
     }
     stepSeconds(2.0);
     EXPECT_TRUE(isLoadingOrGone(director(), level)) << leave;
@@ -284,7 +275,7 @@ TEST_F(BabysittingRobustness, BrokenAssetsAreNamedAndTheRoutinePlaysOrGoesBack) 
     EXPECT_TRUE(level->isUnplayable()) << file;
     EXPECT_TRUE(logContains(file)) << file;
     stepSeconds(2.0);
-    EXPECT_TRUE(logContains("P007_Babysitting: back to the hub")) << file;
+    EXPECT_TRUE(logContains("goes back to the hub")) << file;
     EXPECT_TRUE(isLoadingOrGone(director(), level)) << file;
     EXPECT_EQ(store().getStringForKey("Bruce"), levels) << file;
     // The change to the hub runs out before the next start.

@@ -331,7 +331,7 @@ TEST_F(RoomTest, TheQuiltIsSpreadByPullingUpAndFoldedByPushingDown) {
   furnish(N::kQuilt, 1);
   ZRSprite* quilt = piece(N::kQuilt);
   engine::Node* area = node(R::kQuiltArea);
-  const engine::Vec2 middle = middle(area);
+  const engine::Vec2 centre = middle(area);
   const engine::Vec2 place = area->getPosition();
   struct Case {
     const char* what;
@@ -349,18 +349,18 @@ TEST_F(RoomTest, TheQuiltIsSpreadByPullingUpAndFoldedByPushingDown) {
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(quilt->getScaleY(), c.before, 0.001f) << c.what;
-    touchBegan(0, middle);
+    touchBegan(0, centre);
     step();
     for (int i = 1; i <= 10; ++i) {
-      touchMoved(0, middle + c.sideways * (static_cast<float>(i) / 10.0f));
+      touchMoved(0, centre + c.sideways * (static_cast<float>(i) / 10.0f));
       step();
     }
     for (int i = 1; i <= 40; ++i) {
-      touchMoved(0, middle + c.sideways + (c.to - c.sideways) * (static_cast<float>(i) / 40.0f));
+      touchMoved(0, centre + c.sideways + (c.to - c.sideways) * (static_cast<float>(i) / 40.0f));
       step();
     }
     EXPECT_EQ(area->getPosition(), place) << "the area never moves: " << c.what;
-    touchEnded(0, middle + c.to);
+    touchEnded(0, centre + c.to);
     stepSeconds(0.3);
     EXPECT_NEAR(quilt->getScaleY(), c.after, 0.001f) << c.what;
   }
