@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/events/touch.h"
+#include "engine/scene/node.h"
+#include "framework/zr_base.h"
 #include "framework/zr_sprite.h"
+#include "framework/zr_touch_event.h"
 
 void QuiltFold::begin(ZRSprite* quilt) {
   isOpened_ = false;
@@ -34,6 +38,15 @@ bool QuiltFold::move(ZRSprite* quilt, engine::Vec2 finger, engine::Vec2 middle) 
   quilt->setScaleY(height);
   if (options_.widens) quilt->setScaleX(widthFor(height, quilt->getScaleX()));
   return true;
+}
+
+bool QuiltFold::moveOver(ZRSprite* quilt, engine::Node* area, const ZRTouchEvent* event) {
+  ZRBase* base = ZRBase::convertToZRBase(area);
+  if (base == nullptr || event == nullptr || event->touch == nullptr ||
+      area->getParent() == nullptr)
+    return false;
+  const engine::Vec2 finger = area->getParent()->convertToNodeSpace(event->touch->getLocation());
+  return move(quilt, finger, base->getSavedPosition());
 }
 
 float QuiltFold::end(ZRSprite* quilt) {

@@ -8,6 +8,11 @@
 #include "engine/base/vec2.h"
 
 class ZRSprite;
+class ZRTouchEvent;
+
+namespace engine {
+class Node;
+}
 
 class QuiltFold {
  public:
@@ -30,6 +35,9 @@ class QuiltFold {
   /// A move of the finger at `finger` (the area's parent space) over an area whose middle is
   /// `middle`: the quilt folds or spreads. False when the move does not count.
   bool move(ZRSprite* quilt, engine::Vec2 finger, engine::Vec2 middle);
+  /// The same for the finger of `event` on the framework node `area`, whose saved place is its
+  /// middle; false too without a finger, an area or a parent of it.
+  bool moveOver(ZRSprite* quilt, engine::Node* area, const ZRTouchEvent* event);
   /// The finger lets go: the quilt stands as it did when taken, and the height it is to settle
   /// at is returned (1 spread, the folded height, or the height it had).
   float end(ZRSprite* quilt);

@@ -127,13 +127,7 @@ bool P007_Babysitting::doQuiltTouchBegin(engine::Node* node, ZRTouchEvent* event
 }
 
 bool P007_Babysitting::doQuiltWillMove(engine::Node* node, ZRTouchEvent* event) {
-  ZRBase* area = ZRBase::convertToZRBase(node);
-  ZRSprite* quilt = layoutSprite(kQuilt);
-  if (area == nullptr || quilt == nullptr || event == nullptr || event->touch == nullptr ||
-      node->getParent() == nullptr)
-    return false;
-  const engine::Vec2 finger = node->getParent()->convertToNodeSpace(event->touch->getLocation());
-  quiltFold_.move(quilt, finger, area->getSavedPosition());
+  quiltFold_.moveOver(layoutSprite(kQuilt), node, event);
   // The area itself never moves.
   return false;
 }

@@ -331,11 +331,9 @@ bool P003_Room::doQuiltTouchBegin(engine::Node* node, ZRTouchEvent* event) {
 bool P003_Room::doQuiltTouchMove(engine::Node* node, ZRTouchEvent* event) {
   ZRBase* area = ZRBase::convertToZRBase(node);
   ZRSprite* quilt = getFurniture(NurseryRoom::kQuilt);
-  if (area == nullptr || !area->isEnabled() || quilt == nullptr || !quilt->isVisible() ||
-      event == nullptr || event->touch == nullptr || node->getParent() == nullptr)
+  if (area == nullptr || !area->isEnabled() || quilt == nullptr || !quilt->isVisible())
     return false;
-  const engine::Vec2 finger = node->getParent()->convertToNodeSpace(event->touch->getLocation());
-  quiltFold_.move(quilt, finger, area->getSavedPosition());
+  quiltFold_.moveOver(quilt, node, event);
   // The area itself never moves.
   return false;
 }
