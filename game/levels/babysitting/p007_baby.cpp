@@ -19,7 +19,8 @@ constexpr const char* kOwner = "P007Baby";
 
 // Where the puppy's parts sit in its 300 x 400 layer (design points).
 constexpr engine::Vec2 kSkeletonPlace{150.0f, 0.0f};
-constexpr engine::Vec2 kWishPlace{200.0f, 300.0f};
+// The wish bubble stands clear of the pendant that hangs above the cradle.
+constexpr engine::Vec2 kWishPlace{300.0f, 300.0f};
 constexpr engine::Vec2 kBubblePlace{100.0f, 100.0f};
 constexpr engine::Vec2 kWishFruitPlace{103.0f, 112.0f};
 

@@ -115,6 +115,7 @@ void P003_Room::initBarLayer() {
   if (bar == nullptr) return;
   // The bar stands on its right edge: in, that edge is just inside the window.
   AnchoredPlace::keep(bar);
+  fitBarToVisibleHeight(bar);
   bar->setPositionX(visibleOrigin_.x + visibleSize_.width + barWidth(bar));
   bar->saveCurrentPosition();
   for (int type = 1; type <= NurseryRoom::kKindCount; ++type) {
@@ -137,6 +138,20 @@ void P003_Room::initBarLayer() {
     currentItem_ = P003Item::create(key);
     updateItem();
   }
+}
+
+void P003_Room::fitBarToVisibleHeight(engine::Node* bar) const {
+  const float height = bar->getContentSize().height * bar->getScaleY();
+  const float room = visibleSize_.height - 2.0f * kBarMargin;
+  if (height <= room || height <= 0.0f || room <= 0.0f) return;
+  const float shrink = room / height;
+  bar->setScaleX(bar->getScaleX() * shrink);
+  bar->setScaleY(bar->getScaleY() * shrink);
+  // Its middle at the middle of what shows.
+  const engine::Vec2 middle{0.0f, visibleOrigin_.y + visibleSize_.height / 2.0f};
+  engine::Node* parent = bar->getParent();
+  const float middleY = parent != nullptr ? parent->convertToNodeSpace(middle).y : middle.y;
+  bar->setPositionY(middleY + room * (bar->getAnchorPoint().y - 0.5f));
 }
 
 void P003_Room::barIn() {

@@ -116,6 +116,9 @@ class P003_Room : public PBase {
   static constexpr float kBarInSeconds = 0.5f;
   /// The bar's place in: this far from the visible right edge.
   static constexpr float kBarInFromRight = 10.0f;
+  /// On a screen that shows less height than the bar (a tall phone), the bar shrinks to leave
+  /// this much above and below it.
+  static constexpr float kBarMargin = 8.0f;
   /// The next button's first place: from the visible right and top edges.
   static constexpr float kNextFromRight = 60.0f;
   static constexpr float kNextFromTop = 50.0f;
@@ -150,6 +153,8 @@ class P003_Room : public PBase {
   // ---- building ----
 
   void initBarLayer();
+  /// Shrinks the bar to the visible height when it is taller, its middle at the visible middle.
+  void fitBarToVisibleHeight(engine::Node* bar) const;
   void barIn();
   void initLampLayer();
   void initToyLayer();

@@ -59,6 +59,32 @@ TEST_F(RoomTest, BuildsTheRoomWithEveryPieceHiddenAndTheBarOffTheRightEdge) {
   EXPECT_FALSE(logContains("error"));
 }
 
+TEST_F(RoomTest, TheBarFitsTheHeightAWindowShows) {
+  // A tall phone shows less than the bar's height; a 4:3 screen shows all of it.
+  for (const engine::Size frame : {engine::Size{2436.0f, 1125.0f}, engine::Size{1024.0f, 768.0f}}) {
+    SCOPED_TRACE(frame.width);
+    director()->getView()->setFrameSize(frame);
+    const engine::Vec2 origin = director()->getVisibleOrigin();
+    const engine::Size visible = director()->getVisibleSize();
+    R* room = start();
+    ASSERT_NE(room, nullptr);
+    auto* bar = ZRBase::convertToZRBase(node(R::kBarLayer));
+    ASSERT_NE(bar, nullptr);
+    const engine::Rect box = bar->getContentRectInWorld();
+    EXPECT_GE(box.getMinY(), origin.y);
+    EXPECT_LE(box.getMaxY(), origin.y + visible.height);
+    EXPECT_LE(box.getMaxX(), origin.x + visible.width);
+    EXPECT_NEAR(box.getMidY(), origin.y + visible.height / 2.0f, 1.0f);
+    // Each category's button inside what shows.
+    for (int type = 1; type <= NurseryRoom::kKindCount; ++type) {
+      const engine::Rect button =
+          ZRBase::convertToZRBase(node(P003Item::nameOf(type)))->getContentRectInWorld();
+      EXPECT_GE(button.getMinY(), origin.y) << type;
+      EXPECT_LE(button.getMaxY(), origin.y + visible.height) << type;
+    }
+  }
+}
+
 TEST_F(RoomTest, TheColumnShowsTheCategorysSwatchesSpreadEvenly) {
   R* room = start();
   ASSERT_NE(room, nullptr);
