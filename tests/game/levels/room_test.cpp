@@ -465,7 +465,7 @@ TEST_F(RoomTest, APhotoTakesTheBarAndTheNextButtonOutOfThePictureAndBringsThemBa
   EXPECT_NE(node(R::kNextButton)->getActionByTag(R::kTagNextPulse), nullptr);
 }
 
-TEST(RoomCategories, BarKeysParseOnlyToTheSevenCategories) {
+TEST_F(RoomTest, BarKeysParseOnlyToTheSevenCategoriesAndARefusedOneIsLogged) {
   struct Case {
     const char* name;
     int type;
@@ -475,7 +475,11 @@ TEST(RoomCategories, BarKeysParseOnlyToTheSevenCategories) {
       {"bar_1x", -1}, {"bar_-1", -1}, {"7", -1},      {"", -1},       {"bar_99", -1},
   };
   for (const Case& c : cases) {
+    clearLog();
     EXPECT_EQ(P003Item::parseType(c.name), c.type) << c.name;
+    EXPECT_EQ(logContains("the category key '" + std::string(c.name) + "' does not end in"),
+              c.type < 0)
+        << c.name;
     engine::RefPtr<P003Item> item = P003Item::create(c.name);
     EXPECT_EQ(item != nullptr, c.type > 0) << c.name;
     if (item != nullptr) {
