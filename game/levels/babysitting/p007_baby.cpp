@@ -19,6 +19,11 @@ constexpr const char* kOwner = "P007Baby";
 
 // Where the puppy's parts sit in its 300 x 400 layer (design points).
 constexpr engine::Vec2 kSkeletonPlace{150.0f, 0.0f};
+// The lying-down rig is drawn for the grown dog, facing right: the puppy is that rig smaller and
+// turned to face left, its head on the open side of the cradle, clear of the quilt.
+constexpr float kPuppyScale = 0.6f;
+/// The rig's slots of the hands that lift the grown dog: never shown with the puppy.
+constexpr const char* kHandSlots[] = {"youshouR01", "zuoshouL01"};
 // The wish bubble stands clear of the pendant that hangs above the cradle.
 constexpr engine::Vec2 kWishPlace{300.0f, 300.0f};
 constexpr engine::Vec2 kBubblePlace{100.0f, 100.0f};
@@ -50,6 +55,9 @@ bool P007Baby::initWithName(const std::string& name) {
   }
   skeleton_->setName(kSkeletonName);
   skeleton_->setPosition(kSkeletonPlace);
+  skeleton_->setScaleX(-kPuppyScale);
+  skeleton_->setScaleY(kPuppyScale);
+  hideHands();
   addChild(skeleton_.get(), 1);
   playSnotAni();
 
@@ -185,6 +193,12 @@ void P007Baby::resetPose() {
   if (skeleton_ == nullptr) return;
   skeleton_->stopAllAnimation();
   skeleton_->setToSetupPose();
+  hideHands();
+}
+
+void P007Baby::hideHands() {
+  for (const char* slot : kHandSlots)
+    skeleton_->setSlotOpacity(slot, 0);
 }
 
 float P007Baby::playThen(const char* first, const char* next) {

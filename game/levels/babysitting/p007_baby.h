@@ -161,6 +161,8 @@ class P007Baby : public ZRLayer {
 
   /// Every animation's start: no track, bones and slots in their setup pose.
   void resetPose();
+  /// Hides the slots of the lying-down rig that belong to the grown dog only.
+  void hideHands();
   /// Plays `first` once and then `next` looping; the length of `first`.
   float playThen(const char* first, const char* next);
 

@@ -130,8 +130,10 @@ TEST_F(BabysittingTest, TheRoutineInItsOrderPutsThePuppyToSleepAndEndsTheLevel) 
   press(tissue);
   stepSeconds(0.15);
   moveOnto(tissue, mouth());
+  // The dirt fades by a fiftieth for each move over the mouth.
+  const int dirtOnArrival = baby()->getSnotOpacity();
   wiggle(25);
-  EXPECT_NEAR(baby()->getSnotOpacity(), 255 * 25 / 50, 15);
+  EXPECT_NEAR(dirtOnArrival - baby()->getSnotOpacity(), 255 * 25 / 50, 15);
   EXPECT_TRUE(node(B::kPaper)->isVisible());
   wiggle(40);
   release();
