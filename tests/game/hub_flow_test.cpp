@@ -266,19 +266,25 @@ TEST_F(HubFlow, StartsAtALevelWithTheChosenDog) {
 
 TEST_F(HubFlow, AStartThatDoesNotFitTheGameIsABadOption) {
   struct Case {
-    const char* scene;
+    std::string scene;
     const char* dog;
-    const char* message;
+    std::string message;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"Kennel", "", "--scene Kennel: no scene is named 'Kennel' (the scene table: LookAfter 0"},
-      // (the scenes the game has follow, as the levels are built)
-      {"Cosplay", "",
-       "--scene Cosplay: scene 7 (Cosplay) is not built yet; the game has LookAfter 0, "},
       {"13", "Rex",
        "--dog Rex: no dog of that name (the dogs: Bruce, Buck, Cara, Kuby, Molly "
        "and Yomi)"},
   };
+  // A level of the table not built yet, while there is one (the scenes the game has follow).
+  for (const SceneRow& row : sceneTable()) {
+    if (row.isReserved || row.name == nullptr || row.createScene) continue;
+    const std::string name = row.name;
+    cases.push_back({name, "",
+                     "--scene " + name + ": scene " + std::to_string(static_cast<int>(row.number)) +
+                         " (" + name + ") is not built yet; the game has LookAfter 0, "});
+    break;
+  }
   for (const Case& c : cases) {
     PlayerRun run(dir_, "shots");
     run.options.startScene = c.scene;
