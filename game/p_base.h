@@ -331,6 +331,11 @@ class PBase : public ZRLayer {
   /// The opaque pointer given to createScene; absent in the game.
   void* getSceneData() const { return sceneData_; }
   void setSceneData(void* data) { sceneData_ = data; }
+  /// The scene layout's node (or sprite, or layer) registered as `name`; null without a layout
+  /// or such a node.
+  engine::Node* layoutNode(const std::string& name) const;
+  ZRSprite* layoutSprite(const std::string& name) const;
+  ZRLayer* layoutLayer(const std::string& name) const;
 
   // ---- screen geometry (design points, filled at creation) ----
 

@@ -15,7 +15,7 @@ using app_testing::AppTest;
 class SoundTable : public AppTest {};
 
 TEST_F(SoundTable, RowsCarryTheirSettings) {
-  EXPECT_EQ(Table::mapdata.size(), 109u);
+  EXPECT_EQ(Table::mapdata.size(), 111u);
   for (const auto& [key, t] : Table::mapdata) {
     EXPECT_EQ(t.key, key);
     EXPECT_EQ(t.mode, "NoRepetitionRandom") << key;
@@ -45,6 +45,9 @@ TEST_F(SoundTable, RowsCarryTheirSettings) {
       {"P006:bath_towel", "sound/P005_bath_towel.mp3", false, 0.0f, 0.0f, ""},
       {"P009:frisbee", "sound/sfx_livingroom_1.mp3", false, 0.4f, 0.0f, ""},
       {"BGM:BGM_4", "sound/BGM_outdoors.mp3", false, 0.0f, 0.0f, ""},
+      // the room's "taken away" and the sleeping puppy's snore, which plays until stopped
+      {"General:correct02", "sound/general_correct2.mp3", false, 0.0f, 0.0f, ""},
+      {"General:dog_zzz", "sound/General_dog_zzz.mp3", true, 0.0f, 0.0f, ""},
   };
   for (const Case& c : cases) {
     std::optional<SoundTemplate> t = Table::Tem(c.key);
@@ -83,7 +86,7 @@ TEST_F(SoundTable, RebuiltWhenTheLanguageChanges) {
   ConfigLanguageSetting::instance()->setCurLanguage(2);
   EXPECT_FALSE(Table::has("Test:extra"));
   EXPECT_EQ(Table::lastLoadLanguage, "French");
-  EXPECT_EQ(Table::mapdata.size(), 109u);
+  EXPECT_EQ(Table::mapdata.size(), 111u);
 }
 
 }  // namespace
