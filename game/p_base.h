@@ -350,8 +350,6 @@ class PBase : public ZRLayer {
 
   // ---- building a level ----
 
-  /// A sprite of the scene layout by its name; null (logged, naming the layout) when it has none.
-  ZRSprite* layoutSprite(const std::string& name) const;
   /// A skeleton from `path` + ".json" and `path` + ".atlas" (its data shared through the
   /// skeleton cache); null (logged, naming the file) when they cannot be read.
   static ZRSkeletonAnimation* loadSkeleton(const std::string& path);
@@ -376,6 +374,11 @@ class PBase : public ZRLayer {
   /// The opaque pointer given to createScene; absent in the game.
   void* getSceneData() const { return sceneData_; }
   void setSceneData(void* data) { sceneData_ = data; }
+  /// The scene layout's node (or sprite, or layer) registered as `name`; null without a layout
+  /// or such a node.
+  engine::Node* layoutNode(const std::string& name) const;
+  ZRSprite* layoutSprite(const std::string& name) const;
+  ZRLayer* layoutLayer(const std::string& name) const;
 
   // ---- screen geometry (design points, filled at creation) ----
 

@@ -94,6 +94,10 @@ bool P002_Examine::init() {
 
 // ---------------------------------------------------------------- the layout and the tools
 
+ZRSprite* P002_Examine::layoutSprite(const std::string& name) const {
+  return CareLevelParts::layoutSprite(*this, name, P002JsonPath, "P002_Examine");
+}
+
 void P002_Examine::initSceneJson(const std::string& file) {
   PBase::initSceneJson(file);
   if (sceneJson_ == nullptr) return;
@@ -187,8 +191,13 @@ void P002_Examine::initSkeletonAnimation() {
 }
 
 ZRSkeletonAnimation* P002_Examine::initProp(const char* name) {
-  ZRSkeletonAnimation* prop = loadSkeleton(propSkeletonPath(name));
-  if (prop == nullptr) return nullptr;
+  const std::string path = propSkeletonPath(name);
+  ZRSkeletonAnimation* prop =
+      ZRSkeletonAnimation::createWithFile(path + ".json", path + ".atlas", 1.0f);
+  if (prop == nullptr) {
+    engine::logError("%s: %s %s", "P002_Examine", "no prop skeleton", (path + ".json").c_str());
+    return nullptr;
+  }
   sceneJson_->addChild(prop, kZOrderProp);
   return prop;
 }

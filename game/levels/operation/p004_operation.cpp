@@ -111,7 +111,8 @@ void P004_Operation::initSceneJson(const std::string& file) {
   // 2. The tools with their tags and records, registered as tools; the six with records are
   // also offered to the idle prompt.
   for (const ToolEntry& entry : kTools) {
-    ZRSprite* tool = layoutSprite(entry.node);
+    ZRSprite* tool =
+        CareLevelParts::layoutSprite(*this, entry.node, P004JsonPath, "P004_Operation");
     tools_[static_cast<size_t>(entry.tag)] = tool;
     if (tool == nullptr) continue;
     tool->setTag(entry.tag);
@@ -125,9 +126,9 @@ void P004_Operation::initSceneJson(const std::string& file) {
   }
 
   // 3. The scene's own sprites.
-  plant_ = layoutSprite(kNodePlant);
-  panel_ = layoutSprite(kNodePanel);
-  eye_ = layoutSprite(kNodeEye);
+  plant_ = CareLevelParts::layoutSprite(*this, kNodePlant, P004JsonPath, "P004_Operation");
+  panel_ = CareLevelParts::layoutSprite(*this, kNodePanel, P004JsonPath, "P004_Operation");
+  eye_ = CareLevelParts::layoutSprite(*this, kNodeEye, P004JsonPath, "P004_Operation");
   if (plant_ != nullptr) plantStart_ = plant_->getPosition();
 
   // 4. The finger hint of the pushes and the disinfectant's spray.
