@@ -262,6 +262,8 @@ class P002_Examine : public PBase {
   /// The props' construction: one skeleton from cached data, added to the layout root; null
   /// (logged) when its files cannot be had.
   ZRSkeletonAnimation* initProp(const char* name);
+  /// A layout sprite, or null (logged, naming the node and the file).
+  ZRSprite* layoutSprite(const std::string& name) const;
   /// A record whose tool or prop is missing can never be done: it leaves the level (logged) and
   /// its tool is put away, so the level still finishes.
   void dropRecord(const std::string& name);

@@ -205,6 +205,8 @@ class P001_LookAfter : public PBase {
                    const std::string& image, float scale);
   void initRenderModel();
   void initArrowTip();
+  /// A skeleton from `path` + ".json" and ".atlas" at scale 1, or null (logged).
+  static ZRSkeletonAnimation* loadAnimation(const std::string& path);
 
   // ---- the magnifier ----
 
@@ -312,6 +314,8 @@ class P001_LookAfter : public PBase {
   /// A record whose tool the layout lacks can never be done: it is taken out so the level
   /// still finishes (logged).
   void dropRecord(const std::string& name);
+  /// A layout node that must be a sprite, or null (logged once, naming the node and the file).
+  ZRSprite* layoutSprite(const std::string& name);
   /// She is eating (the food or the fruit): nothing may cut that short, its end counts a task.
   bool isDogEating() const;
   /// A happy jump with its bark, unless she is eating.

@@ -71,6 +71,14 @@ bool P005_PreBearing::init() {
   return true;
 }
 
+ZRSprite* P005_PreBearing::layoutSprite(const std::string& name) {
+  ZRSprite* sprite = sceneJson_ != nullptr ? sceneJson_->getSubSprite(name) : nullptr;
+  if (sprite == nullptr)
+    engine::logError("%s: %s \"%s\" %s %s", "P005_PreBearing", "no sprite", name.c_str(), "in",
+                     kLayoutFile);
+  return sprite;
+}
+
 // ---------------------------------------------------------------- building
 
 void P005_PreBearing::initOthers() {

@@ -310,6 +310,8 @@ class P005_PreBearing : public PBase {
   ZRSprite* getInjectionTarget() const { return injectionTarget_.get(); }
   ZRSprite* getPlaceholder() const { return placeholder_.get(); }
   ZRSpriteShaderGray* getClothGrey() const;
+  /// A layout sprite by name, or null (logged, naming it and the file).
+  ZRSprite* layoutSprite(const std::string& name);
   const BoneAnchors& getSwellings() const { return swellings_; }
   const BoneAnchors& getTreatedSwellings() const { return treated_; }
   const BoneAnchors& getMucus() const { return mucus_; }
