@@ -1,5 +1,6 @@
 // One frame of actions on 10,000 nodes (children of one root), each running a
-// forever-repeating sequence of move, scale and fade actions.
+// forever-repeating sequence of move, scale and fade actions; and the same frame with the
+// visit that follows every update, which pays for the transforms the actions dirtied.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,7 +31,10 @@ FiniteTimeAction* richLoop(float d) {
       EaseQuadOut::create(FadeTo::create(d, 255)), CallFunc::create([] {}));
 }
 
-void runFrames(benchmark::State& state, FiniteTimeAction* (*loop)(float)) {
+enum class Frame { UpdateOnly, UpdateAndVisit };
+
+void runFrames(benchmark::State& state, FiniteTimeAction* (*loop)(float),
+               Frame frame = Frame::UpdateOnly) {
   AutoreleasePool pool;
   const int nodes = static_cast<int>(state.range(0));
   RefPtr<Scene> root = Scene::create();
@@ -46,9 +50,14 @@ void runFrames(benchmark::State& state, FiniteTimeAction* (*loop)(float)) {
   for (int i = 0; i < 30; ++i)
     manager.update(1.0f / 60.0f);  // every node mid-loop
 
+  const Mat4 identity;
+  root->visit(nullptr, identity, 0);
   auto begin = std::chrono::steady_clock::now();
-  for (auto _ : state)
+  for (auto _ : state) {
     manager.update(1.0f / 60.0f);
+    // Plain nodes draw nothing: the visit is their transforms and the walk of the tree.
+    if (frame == Frame::UpdateAndVisit) root->visit(nullptr, identity, 0);
+  }
   std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - begin;
 
   state.counters["nodes"] = nodes;
@@ -70,5 +79,12 @@ void BM_Update10kNodesWithEasingAndSpawn(benchmark::State& state) {
 BENCHMARK(BM_Update10kNodesWithEasingAndSpawn)->Arg(10000)->Unit(benchmark::kMillisecond);
 const bool describedRich = whelpwise::bench::describeFigure(
     "BM_Update10kNodesWithEasingAndSpawn", "update_10k_nodes_eased_spawn", "ms/frame");
+
+void BM_Update10kNodesAndVisit(benchmark::State& state) {
+  runFrames(state, &plainLoop, Frame::UpdateAndVisit);
+}
+BENCHMARK(BM_Update10kNodesAndVisit)->Arg(10000)->Unit(benchmark::kMillisecond);
+const bool describedVisit = whelpwise::bench::describeFigure(
+    "BM_Update10kNodesAndVisit", "update_and_visit_10k_nodes", "ms/frame (target <= 0.6)");
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
-#include <mutex>
 #include <vector>
 
 namespace whelpwise::bench {
@@ -19,9 +19,37 @@ std::map<std::string, Description>& descriptions() {
   static std::map<std::string, Description> d;
   return d;
 }
-std::vector<std::string>& extraLines() {
-  static std::vector<std::string> lines;
-  return lines;
+
+/// The values of each figure, printed in the order the figures first appeared.
+struct Samples {
+  std::vector<std::string> order;
+  std::map<std::string, std::pair<std::vector<double>, std::string>> byFigure;
+
+  void add(const std::string& figure, double value, const std::string& unit) {
+    auto [it, isNew] = byFigure.try_emplace(figure);
+    if (isNew) order.push_back(figure);
+    it->second.first.push_back(value);
+    it->second.second = unit;
+  }
+  void print() const {
+    for (const std::string& figure : order) {
+      const auto& [values, unit] = byFigure.at(figure);
+      if (values.size() > 1) {
+        std::printf("%s: %.3f %s (median of %zu)\n", figure.c_str(), median(values), unit.c_str(),
+                    values.size());
+      } else {
+        std::printf("%s: %.3f %s\n", figure.c_str(), values.front(), unit.c_str());
+      }
+    }
+  }
+};
+Samples& timedFigures() {
+  static Samples s;
+  return s;
+}
+Samples& extraFigures() {
+  static Samples s;
+  return s;
 }
 
 double perIterationIn(const benchmark::BenchmarkReporter::Run& run, const std::string& unit) {
@@ -38,26 +66,20 @@ class FigureReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      std::string name = run.run_name.function_name;
-      auto it = descriptions().find(name);
+      // A case with arguments may have a description of its own ("BM_X/update/5000").
+      const std::string& name = run.run_name.function_name;
+      auto it = descriptions().find(name + "/" + run.run_name.args);
+      if (it == descriptions().end()) it = descriptions().find(name);
       if (it == descriptions().end()) continue;
-      char line[256];
-      std::snprintf(line, sizeof line, "%s: %.3f %s", it->second.figure.c_str(),
-                    perIterationIn(run, it->second.unit), it->second.unit.c_str());
-      figures_.push_back(line);
+      timedFigures().add(it->second.figure, perIterationIn(run, it->second.unit), it->second.unit);
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\n");
-    for (const auto& f : figures_)
-      std::printf("%s\n", f.c_str());
-    for (const auto& f : extraLines())
-      std::printf("%s\n", f.c_str());
+    timedFigures().print();
+    extraFigures().print();
   }
-
- private:
-  std::vector<std::string> figures_;
 };
 }  // namespace
 
@@ -68,9 +90,14 @@ bool describeFigure(const std::string& benchmarkName, const std::string& figure,
 }
 
 void reportFigure(const std::string& figure, double value, const std::string& unit) {
-  char line[256];
-  std::snprintf(line, sizeof line, "%s: %.3f %s", figure.c_str(), value, unit.c_str());
-  extraLines().push_back(line);
+  extraFigures().add(figure, value, unit);
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  size_t mid = values.size() / 2;
+  return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
 }
 
 }  // namespace whelpwise::bench

@@ -1,18 +1,21 @@
 // The layout figures: building a version-1 and a version-2 layout of 1,000 nodes (sprites with
 // a cached picture, image views, buttons, labels, panels, and keyframes or a timeline), against
 // the JSON parse alone of the same file; how the build time grows from 1,000 to 100,000 nodes;
-// and preloading a scene's layouts, atlases and
-// skeletons with the preloader's workers against loading the same on the game thread.
+// the same layouts with a picture of its own for every node, loaded cold and warm; and
+// preloading a scene's layouts, atlases and skeletons with the preloader's workers against
+// loading the same on the game thread.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/figures.h"
@@ -79,7 +82,15 @@ std::string n(int v) {
   return std::to_string(v);
 }
 
-std::string version1Layout() {
+// The picture a node shows: one picture for every node, or one of its own.
+enum class Pictures { Shared, Distinct };
+
+std::string picture(Pictures pictures, int panel, int child) {
+  return pictures == Pictures::Shared ? "bench/pic.png"
+                                      : "bench/pics/p" + n(panel) + "_" + n(child) + ".png";
+}
+
+std::string version1Layout(Pictures pictures = Pictures::Shared) {
   std::string json = R"({"widgetTree": {"classname": "Panel", "options": {"width": 1363,
     "height": 768}, "children": [)";
   for (int p = 0; p < kPanels; ++p) {
@@ -94,11 +105,13 @@ std::string version1Layout() {
                 R"(", "text": "Score", "fontSize": 20}, "children": []})";
       } else if (c == 1) {
         json += R"({"classname": "Button", "options": {"name": "btn_)" + name +
-                R"(", "normalData": {"path": "bench/pic.png"}}, "children": []})";
+                R"(", "normalData": {"path": ")" + picture(pictures, p, c) +
+                R"("}}, "children": []})";
       } else {
         json += R"({"classname": "ImageView", "options": {"name": "img_)" + name + R"(", "x": )" +
                 n(c) + R"(, "y": )" + n(c * 2) + R"(, "scaleX": 0.5, "rotation": 10, "tag": )" +
-                n(c) + R"(, "fileNameData": {"path": "bench/pic.png"}}, "children": []})";
+                n(c) + R"(, "fileNameData": {"path": ")" + picture(pictures, p, c) +
+                R"("}}, "children": []})";
       }
     }
     json += "]}";
@@ -115,7 +128,7 @@ std::string version1Layout() {
   return json;
 }
 
-std::string version2Layout() {
+std::string version2Layout(Pictures pictures = Pictures::Shared) {
   std::string children;
   std::string tracks;
   int tag = 1;
@@ -132,16 +145,19 @@ std::string version2Layout() {
                     R"(", "LabelText": "Score", "FontSize": 20})";
       } else if (c == 1) {
         children += R"({"ctype": "ButtonObjectData", "Name": "btn_)" + name +
-                    R"(", "NormalFileData": {"Path": "bench/pic.png"}, "ButtonText": ""})";
+                    R"(", "NormalFileData": {"Path": ")" + picture(pictures, p, c) +
+                    R"("}, "ButtonText": ""})";
       } else if (c == 2) {
         children += R"({"ctype": "ImageViewObjectData", "Name": "view_)" + name +
-                    R"(", "FileData": {"Path": "bench/pic.png"}, "Size": {"X": 40, "Y": 40}})";
+                    R"(", "FileData": {"Path": ")" + picture(pictures, p, c) +
+                    R"("}, "Size": {"X": 40, "Y": 40}})";
       } else {
         children += R"({"ctype": "SpriteObjectData", "Name": "img_)" + name +
                     R"(", "ActionTag": )" + n(tag) + R"(, "Position": {"X": )" + n(c) +
                     R"(.25, "Y": 3.5}, "Scale": {"ScaleX": 0.29, "ScaleY": 0.5},
                     "AnchorPoint": {"ScaleX": 0.5, "ScaleY": 0.5},
-                    "FileData": {"Path": "bench/pic.png"}})";
+                    "FileData": {"Path": ")" +
+                    picture(pictures, p, c) + R"("}})";
         if (c == 3) {
           tracks += tracks.empty() ? "" : ",";
           tracks += R"({"ActionTag": )" + n(tag) + R"(, "Property": "Position", "Frames": [
@@ -182,21 +198,44 @@ const LayoutFiles& layoutFiles() {
 
 // ---------------------------------------------------------------- build against parse
 
-double g_parse[2] = {0, 0};     // ms per parse into the readers' tree, version 1 and 2
-double g_rawParse[2] = {0, 0};  // ms per bare rapidjson document parse
-double g_build[2] = {0, 0};     // ms per build
+// Milliseconds per iteration of each run of a benchmark. The runs that find the iteration count
+// are shorter than the measured ones, so the figure is the median of the runs with the most
+// iterations (one per repetition).
+struct Samples {
+  std::vector<std::pair<int64_t, double>> runs;  // iterations, ms per iteration
+
+  bool empty() const { return runs.empty(); }
+  double figure() const {
+    int64_t most = 0;
+    for (const auto& run : runs)
+      most = std::max(most, run.first);
+    std::vector<double> measured;
+    for (const auto& run : runs)
+      if (run.first == most) measured.push_back(run.second);
+    return whelpwise::bench::median(measured);
+  }
+};
+Samples g_parse[2];     // per parse into the readers' tree, version 1 and 2
+Samples g_rawParse[2];  // per bare rapidjson document parse
+Samples g_build[2];     // per build
 
 // Runs `body` for every iteration and records the mean milliseconds of what it times: `body`
 // returns the milliseconds it spent on the measured work.
 template <class Body>
-void timed(benchmark::State& state, double* msPerIteration, Body&& body) {
+void timed(benchmark::State& state, Samples* msPerIteration, Body&& body) {
   double total = 0.0;
   int64_t count = 0;
   for (auto _ : state) {
     total += body(state);
     ++count;
   }
-  *msPerIteration = count > 0 ? total / static_cast<double>(count) : 0.0;
+  if (count > 0) msPerIteration->runs.emplace_back(count, total / static_cast<double>(count));
+}
+
+/// The ratio of two figures, 0 when the second has none.
+double ratioOf(const Samples& a, const Samples& b) {
+  const double below = b.figure();
+  return below > 0.0 ? a.figure() / below : 0.0;
 }
 
 double msSince(std::chrono::steady_clock::time_point start) {
@@ -217,7 +256,7 @@ const bool describedV1Parse = whelpwise::bench::describeFigure(
     "BM_LayoutV1Parse1000", "layout_v1_1000_nodes_parse", "ms/parse");
 
 template <class Layer>
-void buildFrom(benchmark::State& state, const std::string& text, double* ms,
+void buildFrom(benchmark::State& state, const std::string& text, Samples* ms,
                int nodes = kPanels * (kChildrenPerPanel + 1)) {
   std::unique_ptr<ZRJson> json = ZRJson::parse(text, "layout.json");
   if (json == nullptr) {
@@ -296,13 +335,13 @@ void BM_LayoutBuildToParseRatios(benchmark::State& state) {
         n(static_cast<int>(v == 0 ? layoutFiles().version1.size() : layoutFiles().version2.size()) /
           1024) +
         " KiB file)";
-    if (g_parse[v] > 0.0) {
-      whelpwise::bench::reportFigure(name + "parse", g_build[v] / g_parse[v],
+    if (!g_parse[v].empty()) {
+      whelpwise::bench::reportFigure(name + "parse", ratioOf(g_build[v], g_parse[v]),
                                      "x (target <= 4)" + size);
     }
-    if (g_rawParse[v] > 0.0) {
-      whelpwise::bench::reportFigure(name + "bare_rapidjson_parse", g_build[v] / g_rawParse[v],
-                                     "x");
+    if (!g_rawParse[v].empty()) {
+      whelpwise::bench::reportFigure(name + "bare_rapidjson_parse",
+                                     ratioOf(g_build[v], g_rawParse[v]), "x");
     }
   }
 }
@@ -327,9 +366,9 @@ std::string wideLayout(int nodes) {
          children + "]}]}}}}";
 }
 
-double g_wide[3] = {0, 0, 0};  // ms per build of 1k, 10k and 100k nodes
+Samples g_wide[3];  // ms per build of 1k, 10k and 100k nodes
 
-void buildWide(benchmark::State& state, int nodes, double* ms) {
+void buildWide(benchmark::State& state, int nodes, Samples* ms) {
   layoutFiles();  // the picture, and warm caches
   buildFrom<ZRLayerJson2x>(state, wideLayout(nodes), ms, nodes);
 }
@@ -361,13 +400,138 @@ void BM_LayoutBuildGrowth(benchmark::State& state) {
     // nothing to time: the ratios come from the runs above
   }
   static bool reported = false;
-  if (reported || g_wide[0] <= 0.0) return;
+  if (reported || g_wide[0].empty()) return;
   reported = true;
-  whelpwise::bench::reportFigure("layout_build_10k_to_1k", g_wide[1] / g_wide[0], "x (linear: 10)");
-  whelpwise::bench::reportFigure("layout_build_100k_to_1k", g_wide[2] / g_wide[0],
+  whelpwise::bench::reportFigure("layout_build_10k_to_1k", ratioOf(g_wide[1], g_wide[0]),
+                                 "x (linear: 10)");
+  whelpwise::bench::reportFigure("layout_build_100k_to_1k", ratioOf(g_wide[2], g_wide[0]),
                                  "x (linear: 100)");
 }
 BENCHMARK(BM_LayoutBuildGrowth)->Iterations(1);
+
+// ---------------------------------------------------------------- loading with distinct pictures
+
+// The same layouts with a picture of its own for every node that shows one (900 pictures),
+// loaded (parsed and built) with the pictures decoded through the texture cache (cold) or
+// already in it (warm), against a bare rapidjson parse of the same text.
+
+struct LayoutTexts {
+  std::string versions[2];
+};
+
+const LayoutTexts& distinctPictureLayouts() {
+  static const LayoutTexts texts = [] {
+    (void)layoutFiles();  // the shared warm-up: the label's glyphs
+    for (int p = 0; p < kPanels; ++p) {
+      for (int c = 1; c < kChildrenPerPanel; ++c)
+        writePicture(picture(Pictures::Distinct, p, c), 32, p * 100 + c);
+    }
+    engine::FileUtils::shared().purgeCachedEntries();
+    return LayoutTexts{{version1Layout(Pictures::Distinct), version2Layout(Pictures::Distinct)}};
+  }();
+  return texts;
+}
+
+enum class Cache { Cold, Warm };
+
+Samples g_load[2][2];  // ms per load, [version][cold, warm]
+Samples g_rawParseDistinct[2];
+
+template <class Layer>
+void loadFrom(benchmark::State& state, int version, Cache cache) {
+  const std::string& text = distinctPictureLayouts().versions[version];
+  auto load = [&text] {
+    std::unique_ptr<ZRJson> json = ZRJson::parse(text, "layout.json");
+    engine::RefPtr<Layer> layer =
+        json != nullptr ? Layer::createFromJson(json.get(), "layout.json") : nullptr;
+    return layer;
+  };
+  {
+    engine::AutoreleasePool pool;
+    engine::RefPtr<Layer> first = load();  // warm: every picture is in the cache from here on
+    if (first == nullptr || first->getSubNodeCount() != kPanels * (kChildrenPerPanel + 1)) {
+      state.SkipWithError("the benchmark layout did not load");
+      return;
+    }
+  }
+  timed(state, &g_load[version][cache == Cache::Cold ? 0 : 1], [&load, cache](benchmark::State& s) {
+    s.PauseTiming();
+    if (cache == Cache::Cold) engine::TextureCache::shared().removeAllTextures();
+    auto pool = std::make_unique<engine::AutoreleasePool>();
+    s.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
+    engine::RefPtr<Layer> layer = load();
+    benchmark::DoNotOptimize(layer.get());
+    const double loaded = msSince(start);
+    s.PauseTiming();  // tearing the tree down is not loading it
+    layer = nullptr;
+    pool.reset();
+    s.ResumeTiming();
+    return loaded;
+  });
+  engine::TextureCache::shared().removeAllTextures();
+}
+
+void BM_LayoutV1Load1000DistinctPictures(benchmark::State& state) {
+  loadFrom<ZRLayerJson1x>(state, 0, state.range(0) == 0 ? Cache::Cold : Cache::Warm);
+}
+BENCHMARK(BM_LayoutV1Load1000DistinctPictures)
+    ->ArgName("warm")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+const bool describedV1LoadCold =
+    whelpwise::bench::describeFigure("BM_LayoutV1Load1000DistinctPictures/warm:0",
+                                     "layout_v1_1000_nodes_load_distinct_pictures_cold", "ms/load");
+const bool describedV1LoadWarm =
+    whelpwise::bench::describeFigure("BM_LayoutV1Load1000DistinctPictures/warm:1",
+                                     "layout_v1_1000_nodes_load_distinct_pictures_warm", "ms/load");
+
+void BM_LayoutV2Load1000DistinctPictures(benchmark::State& state) {
+  loadFrom<ZRLayerJson2x>(state, 1, state.range(0) == 0 ? Cache::Cold : Cache::Warm);
+}
+BENCHMARK(BM_LayoutV2Load1000DistinctPictures)
+    ->ArgName("warm")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+const bool describedV2LoadCold =
+    whelpwise::bench::describeFigure("BM_LayoutV2Load1000DistinctPictures/warm:0",
+                                     "layout_v2_1000_nodes_load_distinct_pictures_cold", "ms/load");
+const bool describedV2LoadWarm =
+    whelpwise::bench::describeFigure("BM_LayoutV2Load1000DistinctPictures/warm:1",
+                                     "layout_v2_1000_nodes_load_distinct_pictures_warm", "ms/load");
+
+void BM_LayoutRawParse1000DistinctPictures(benchmark::State& state) {
+  const int version = static_cast<int>(state.range(0));
+  const std::string& text = distinctPictureLayouts().versions[version];
+  timed(state, &g_rawParseDistinct[version], [&text](benchmark::State&) {
+    auto start = std::chrono::steady_clock::now();
+    rapidjson::Document document;
+    document.Parse(text.data(), text.size());
+    benchmark::DoNotOptimize(document.IsObject());
+    return msSince(start);
+  });
+}
+BENCHMARK(BM_LayoutRawParse1000DistinctPictures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutLoadToParseRatios(benchmark::State& state) {
+  for (auto _ : state) {
+    // nothing to time: the ratios come from the runs above
+  }
+  static bool reported = false;  // once, also when repetitions run this again
+  if (reported) return;
+  reported = true;
+  for (int v = 0; v < 2; ++v) {
+    if (g_rawParseDistinct[v].empty()) continue;
+    const std::string name = "layout_v" + n(v + 1) + "_1000_nodes_load_distinct_pictures_";
+    whelpwise::bench::reportFigure(name + "warm_to_bare_rapidjson_parse",
+                                   ratioOf(g_load[v][1], g_rawParseDistinct[v]), "x (target <= 4)");
+    whelpwise::bench::reportFigure(name + "cold_to_bare_rapidjson_parse",
+                                   ratioOf(g_load[v][0], g_rawParseDistinct[v]), "x");
+  }
+}
+BENCHMARK(BM_LayoutLoadToParseRatios)->Iterations(1);
 
 // ---------------------------------------------------------------- preloading
 
