@@ -13,7 +13,7 @@ namespace engine {
 
 uint64_t Node::s_sceneGraphRevision = 1;
 uint64_t Node::s_globalOrderOfArrival = 1;
-uint64_t Node::s_transformRevision = 1;
+uint64_t Node::s_transformRevision = 0;
 
 namespace {
 std::function<void(Node*)>& cleanupObserver() {
@@ -31,9 +31,14 @@ Node* Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
-  if (protectedNode_) protectedNode_->parent_ = nullptr;
-  for (auto& child : children_)
+  if (protectedNode_) {
+    protectedNode_->parent_ = nullptr;
+    protectedNode_->parentChanged();
+  }
+  for (auto& child : children_) {
     child->parent_ = nullptr;
+    child->parentChanged();
+  }
   children_.clear();
   // The action manager retains nodes with actions, so only timers can remain.
   Scheduler::shared().unscheduleAllForTarget(this);
@@ -82,7 +87,7 @@ void Node::addChildHelper(Node* child, int localZOrder, std::optional<int> tag) 
   child->orderOfArrival_ = s_globalOrderOfArrival++;
   if (tag) child->tag_ = *tag;
   child->parent_ = this;
-  child->markTransformDirty();  // also invalidates every cached world transform
+  child->markTransformDirty();  // also a new parent for its cached world transform
   reorderChildDirty_ = true;
   bumpSceneGraphRevision();
 
@@ -109,8 +114,8 @@ void Node::detachChild(size_t index, bool cleanup) {
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it == children_.end()) return;
   child->parent_ = nullptr;
+  child->parentChanged();
   children_.erase(it);
-  ++s_transformRevision;
   bumpSceneGraphRevision();
 }
 
@@ -133,8 +138,8 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     }
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
+    child->parentChanged();
   }
-  ++s_transformRevision;
   bumpSceneGraphRevision();
 }
 
@@ -173,6 +178,7 @@ Node* Node::getProtectedNode() {
   if (!protectedNode_) {
     protectedNode_ = Node::create();
     protectedNode_->parent_ = this;
+    protectedNode_->parentChanged();
     protectedNode_->setCascadeColorEnabled(true);
     protectedNode_->setCascadeOpacityEnabled(true);
     protectedNode_->updateDisplayedOpacity(cascadeOpacityEnabled_ ? displayedOpacity_ : 255);
@@ -226,7 +232,7 @@ void Node::setGlobalZOrder(float z) {
 void Node::markTransformDirty() {
   transformDirty_ = true;
   transformUpdated_ = true;
-  ++s_transformRevision;
+  transformRevision_ = nextTransformRevision();
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -348,10 +354,15 @@ const Mat4& Node::getNodeToParentTransform() const {
   if (ignoreAnchorPointForPosition_) translate += anchorPointInPoints_;
 
   // Rotation is clockwise in degrees; skew rotations let x and y axes turn apart.
-  float rx = -rotationSkewX_ * kDegreesToRadians;
-  float ry = -rotationSkewY_ * kDegreesToRadians;
-  float cx = std::cos(rx), sx = std::sin(rx);
-  float cy = std::cos(ry), sy = std::sin(ry);
+  float cx = 1.0f, sx = 0.0f, cy = 1.0f, sy = 0.0f;
+  if (rotationSkewX_ != 0.0f || rotationSkewY_ != 0.0f) {
+    float rx = -rotationSkewX_ * kDegreesToRadians;
+    float ry = -rotationSkewY_ * kDegreesToRadians;
+    cx = std::cos(rx);
+    sx = std::sin(rx);
+    cy = std::cos(ry);
+    sy = std::sin(ry);
+  }
   // Columns of the 2D linear part: where the unit x and y axes go.
   float ax = cy * scaleX_, ay = sy * scaleX_;
   float bx = -sx * scaleY_, by = cx * scaleY_;
@@ -377,7 +388,10 @@ const Mat4& Node::getNodeToParentTransform() const {
         Mat4::rotationY(-rotationY_ * kDegreesToRadians) * t;
   }
   // Translate so that the anchor lands on the position.
-  Vec3 anchorOffset = t.transformVector(Vec3{-anchorPointInPoints_.x, -anchorPointInPoints_.y, 0});
+  Vec3 anchorOffset{-ax * anchorPointInPoints_.x - bx * anchorPointInPoints_.y,
+                    -ay * anchorPointInPoints_.x - by * anchorPointInPoints_.y, 0.0f};
+  if (rotationX_ != 0.0f || rotationY_ != 0.0f)
+    anchorOffset = t.transformVector(Vec3{-anchorPointInPoints_.x, -anchorPointInPoints_.y, 0});
   t.m[12] = translate.x + anchorOffset.x;
   t.m[13] = translate.y + anchorOffset.y;
   t.m[14] = positionZ_ + anchorOffset.z;
@@ -397,18 +411,27 @@ Mat4 Node::getNodeToParentTransform(const Node* ancestor) const {
   return t;
 }
 
+uint64_t Node::transformRevisionToRoot() const {
+  uint64_t revision = transformRevision_;
+  for (const Node* p = parent_; p != nullptr; p = p->parent_)
+    revision = std::max(revision, p->transformRevision_);
+  return revision;
+}
+
 Mat4 Node::getNodeToWorldTransform() const {
-  if (worldTransformRevision_ != s_transformRevision) {
+  const uint64_t revision = transformRevisionToRoot();
+  if (worldTransformRevision_ != revision) {
     worldTransform_ = getNodeToParentTransform(nullptr);
-    worldTransformRevision_ = s_transformRevision;
+    worldTransformRevision_ = revision;
   }
   return worldTransform_;
 }
 
 Mat4 Node::getWorldToNodeTransform() const {
-  if (worldInverseRevision_ != s_transformRevision) {
+  const uint64_t revision = transformRevisionToRoot();
+  if (worldInverseRevision_ != revision) {
     worldInverse_ = getNodeToWorldTransform().inverted();
-    worldInverseRevision_ = s_transformRevision;
+    worldInverseRevision_ = revision;
   }
   return worldInverse_;
 }

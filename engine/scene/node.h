@@ -312,8 +312,12 @@ class Node : public Ref {
 
   // cached transforms
   mutable Mat4 transform_;
-  // World transform and its inverse, valid while no transform anywhere changed
-  // (hit tests ask for them many times between changes).
+  // Taken from one process-wide counter whenever this node's own transform or its parent
+  // changes, so a newer change anywhere always has a larger number.
+  uint64_t transformRevision_ = nextTransformRevision();
+  // World transform and its inverse, with the largest revision on the way to the root when
+  // they were computed: they stay valid while nothing on that way changes, however much
+  // the rest of the scene moves (hit tests ask for them many times between changes).
   mutable Mat4 worldTransform_;
   mutable Mat4 worldInverse_;
   mutable uint64_t worldTransformRevision_ = 0;
@@ -342,9 +346,15 @@ class Node : public Ref {
   bool isTransitionFinished_ = false;
 
  private:
+  static uint64_t nextTransformRevision() { return ++s_transformRevision; }
+  /// The largest transform revision of this node and its ancestors.
+  uint64_t transformRevisionToRoot() const;
+  /// Marks that this node's parent changed (its world transform with it).
+  void parentChanged() { transformRevision_ = nextTransformRevision(); }
+
   static uint64_t s_sceneGraphRevision;
   static uint64_t s_globalOrderOfArrival;
-  static uint64_t s_transformRevision;  // moves whenever any node's transform or parent changes
+  static uint64_t s_transformRevision;  // the last transform revision handed out
 };
 
 }  // namespace engine

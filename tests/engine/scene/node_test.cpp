@@ -101,23 +101,38 @@ TEST(Node, WorldTransformUnderRotatedAndScaledParents) {
 
 TEST(Node, CachedWorldTransformsFollowEveryChangeAboveThem) {
   AutoreleasePool pool;
+  // A tree whose transforms were all set before the ones below changed.
+  RefPtr<Node> elsewhere = Node::create();
+  elsewhere->setPosition(0, -20);
   RefPtr<Node> root = Node::create();
   Node* parent = Node::create();
   Node* child = Node::create();
+  Node* sibling = Node::create();
   root->addChild(parent);
+  root->addChild(sibling);
   parent->addChild(child);
   child->setPosition(10, 0);
   EXPECT_EQ(child->convertToWorldSpace({0, 0}), Vec2(10, 0));
   EXPECT_EQ(child->convertToNodeSpace({10, 0}), Vec2(0, 0));
+  sibling->setPosition(500, 500);  // a move beside it leaves it where it was
+  EXPECT_EQ(child->convertToNodeSpace({10, 0}), Vec2(0, 0));
   root->setPosition(100, 0);  // a change two levels up
   EXPECT_EQ(child->convertToWorldSpace({0, 0}), Vec2(110, 0));
   EXPECT_EQ(child->convertToNodeSpace({110, 0}), Vec2(0, 0));
+  RefPtr<Node> keepParent = parent;
+  parent->removeFromParent();  // the parent taken to the older tree
+  elsewhere->addChild(parent);
+  EXPECT_EQ(child->convertToWorldSpace({0, 0}), Vec2(10, -20));
+  RefPtr<Node> keep = child;
+  child->removeFromParent();  // no parent at all
+  EXPECT_EQ(child->convertToNodeSpace({10, 0}), Vec2(0, 0));
   RefPtr<Node> other = Node::create();
   other->setPosition(0, 50);
-  RefPtr<Node> keep = child;
-  child->removeFromParent();  // a new parent
-  other->addChild(child);
+  other->addChild(child);  // a new parent
   EXPECT_EQ(child->convertToWorldSpace({0, 0}), Vec2(10, 50));
+  other = nullptr;  // a parent that goes away leaves its child on its own
+  pool.drain();
+  EXPECT_EQ(child->convertToWorldSpace({0, 0}), Vec2(10, 0));
 }
 
 TEST(Node, AnchorPointAndIgnoreAnchor) {
