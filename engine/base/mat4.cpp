@@ -96,17 +96,14 @@ Mat4 Mat4::lookAt(Vec3 eye, Vec3 target, Vec3 up) {
   return r;
 }
 
-namespace {
-// A 2D affine transform (the common case for nodes): only the x/y linear part
-// and the translation differ from identity, so products and inverses are cheap.
-bool isAffine2D(const std::array<float, 16>& m) {
+// The common case for nodes, whose products and inverses are cheap.
+bool Mat4::isAffine2D() const {
   return m[2] == 0.0f && m[3] == 0.0f && m[6] == 0.0f && m[7] == 0.0f && m[8] == 0.0f &&
          m[9] == 0.0f && m[10] == 1.0f && m[11] == 0.0f && m[14] == 0.0f && m[15] == 1.0f;
 }
-}  // namespace
 
 Mat4 Mat4::operator*(const Mat4& o) const {
-  if (isAffine2D(m) && isAffine2D(o.m)) {
+  if (isAffine2D() && o.isAffine2D()) {
     Mat4 r;
     r.m[0] = m[0] * o.m[0] + m[4] * o.m[1];
     r.m[1] = m[1] * o.m[0] + m[5] * o.m[1];
@@ -127,7 +124,7 @@ Mat4 Mat4::operator*(const Mat4& o) const {
 }
 
 Mat4 Mat4::inverted(bool* ok) const {
-  if (isAffine2D(m)) {
+  if (isAffine2D()) {
     float det = m[0] * m[5] - m[4] * m[1];
     if (det == 0.0f || !std::isfinite(det)) {
       if (ok != nullptr) *ok = false;

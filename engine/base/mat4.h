@@ -42,6 +42,9 @@ struct Mat4 {
   Vec3 transformVector(Vec3 v) const;
 
   bool isIdentity() const { return *this == Mat4{}; }
+  /// Whether only the x/y linear part and the x/y translation differ from identity (the
+  /// transform of a 2D node).
+  bool isAffine2D() const;
 };
 
 /// Axis-aligned bounding box of a rectangle's four corners after the transform.

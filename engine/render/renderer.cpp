@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/base/log.h"
 #include "engine/platform/director.h"
@@ -46,12 +45,21 @@ Mat4 projectionFor(Projection projection, Size design) {
   return Mat4::orthographic(0.0f, w, 0.0f, h, -1024.0f, 1024.0f);
 }
 
+// Moves vertices to world space. A 2D node's transform is affine: four multiplications a
+// vertex; a node turned in 3D (the orbit action, 3D sprites) takes the whole matrix.
 void transformVertices(const Vertex* src, size_t count, const Mat4& modelView, Vertex* dst) {
-  if (modelView.isIdentity()) {
-    std::memcpy(dst, src, count * sizeof(Vertex));
+  const float* m = modelView.m.data();
+  if (modelView.isAffine2D()) {
+    const float a = m[0], b = m[1], c = m[4], d = m[5], tx = m[12], ty = m[13];
+    for (size_t i = 0; i < count; ++i) {
+      const Vertex& v = src[i];
+      dst[i].position = {a * v.position.x + c * v.position.y + tx,
+                         b * v.position.x + d * v.position.y + ty, v.position.z};
+      dst[i].color = v.color;
+      dst[i].texCoord = v.texCoord;
+    }
     return;
   }
-  const float* m = modelView.m.data();
   for (size_t i = 0; i < count; ++i) {
     const Vertex& v = src[i];
     float x = v.position.x, y = v.position.y, z = v.position.z;
@@ -79,6 +87,7 @@ bool Renderer::isGLReady() {
 }
 
 Renderer::Renderer() {
+  recycle(running_);
   clearQueue();
 }
 
@@ -103,22 +112,30 @@ void Renderer::releaseGL() {
   clearQueue();
 }
 
+void Renderer::recycle(Frame& frame) {
+  // Every queue reports, used or not, so that one busy frame's groups do not hold memory.
+  for (Queue& queue : frame.queues)
+    engine::recycle(queue.commands, queue.watch);
+  size_t keepQueues = frame.queuesWatch.frameEnded(frame.queuesUsed, frame.queues.size());
+  if (keepQueues != 0 && keepQueues < frame.queues.size()) frame.queues.resize(keepQueues);
+  if (frame.queues.empty()) frame.queues.emplace_back();
+  frame.queuesUsed = 1;
+  frame.vertices.recycle(frame.verticesWatch);
+  frame.indices.recycle(frame.indicesWatch);
+  frame.states.clear();
+  frame.customs.clear();
+  frame.rects.clear();
+}
+
 void Renderer::clearQueue() {
-  frame_.queues.clear();
-  frame_.queues.emplace_back();
-  frame_.vertices.clear();
-  frame_.indices.clear();
-  frame_.states.clear();
-  frame_.customs.clear();
-  frame_.rects.clear();
+  recycle(frame_);
   queueStack_.assign(1, 0);
-  sequence_ = 0;
 }
 
 size_t Renderer::getQueuedCommandCount() const {
   size_t n = 0;
-  for (const auto& q : frame_.queues)
-    n += q.size();
+  for (size_t i = 0; i < frame_.queuesUsed; ++i)
+    n += frame_.queues[i].commands.size();
   return n;
 }
 
@@ -130,7 +147,6 @@ Renderer::Command& Renderer::pushCommand(float z, CommandType type) {
   Command& c = queue.back();
   c.z = z;
   c.type = type;
-  c.sequence = sequence_++;
   return c;
 }
 
@@ -139,6 +155,41 @@ uint32_t Renderer::internState(GLProgramState* state) {
   auto& states = frame_.states;
   if (states.empty() || states.back().get() != state) states.emplace_back(state);
   return static_cast<uint32_t>(states.size() - 1);
+}
+
+uint16_t Renderer::reserveTriangles(float z, const Material& material, size_t vertexCount,
+                                    size_t indexCount, Vertex** vertices, uint16_t** indices) {
+  Texture2D* texture =
+      material.texture != nullptr ? material.texture : Texture2D::getWhiteTexture();
+  const uint32_t name = texture->getName();
+  GLProgramState* state = material.programState != nullptr ? material.programState : defaultState();
+  const auto firstVertex = static_cast<uint32_t>(frame_.vertices.size());
+  const auto firstIndex = static_cast<uint32_t>(frame_.indices.size());
+  *vertices = frame_.vertices.append(vertexCount);
+  *indices = frame_.indices.append(indexCount);
+  std::vector<Command>& queue = currentQueue();
+  if (!queue.empty()) {
+    Command& last = queue.back();
+    if (last.type == CommandType::Triangles && last.z == z && last.texture == name &&
+        frame_.states[last.state].get() == state && last.blendFunc == material.blendFunc &&
+        last.firstVertex + last.vertexCount == firstVertex &&
+        last.firstIndex + last.indexCount == firstIndex &&
+        last.vertexCount + vertexCount <= kMaxVerticesPerSubmission) {
+      auto base = static_cast<uint16_t>(last.vertexCount);
+      last.vertexCount += static_cast<uint32_t>(vertexCount);
+      last.indexCount += static_cast<uint32_t>(indexCount);
+      return base;
+    }
+  }
+  Command& c = pushCommand(z, CommandType::Triangles);
+  c.texture = name;
+  c.state = internState(state);
+  c.blendFunc = material.blendFunc;
+  c.firstVertex = firstVertex;
+  c.vertexCount = static_cast<uint32_t>(vertexCount);
+  c.firstIndex = firstIndex;
+  c.indexCount = static_cast<uint32_t>(indexCount);
+  return 0;
 }
 
 void Renderer::addTriangles(float globalZOrder, const Material& material,
@@ -160,30 +211,18 @@ void Renderer::addTriangles(float globalZOrder, const Material& material,
       return;
     }
   }
-  Texture2D* texture =
-      material.texture != nullptr ? material.texture : Texture2D::getWhiteTexture();
-  Command& c = pushCommand(globalZOrder, CommandType::Triangles);
-  c.texture = texture->getName();
-  c.state = internState(material.programState);
-  c.blendFunc = material.blendFunc;
-  c.firstVertex = static_cast<uint32_t>(frame_.vertices.size());
-  c.vertexCount = static_cast<uint32_t>(triangles.vertexCount);
-  c.firstIndex = static_cast<uint32_t>(frame_.indices.size());
-  c.indexCount = static_cast<uint32_t>(triangles.indexCount);
-
-  size_t base = frame_.vertices.size();
-  frame_.vertices.resize(base + triangles.vertexCount);
-  transformVertices(triangles.vertices, triangles.vertexCount, modelView,
-                    frame_.vertices.data() + base);
-  frame_.indices.insert(frame_.indices.end(), triangles.indices,
-                        triangles.indices + triangles.indexCount);
+  Vertex* vertices = nullptr;
+  uint16_t* indices = nullptr;
+  const uint16_t base = reserveTriangles(globalZOrder, material, triangles.vertexCount,
+                                         triangles.indexCount, &vertices, &indices);
+  transformVertices(triangles.vertices, triangles.vertexCount, modelView, vertices);
+  for (size_t i = 0; i < triangles.indexCount; ++i)
+    indices[i] = static_cast<uint16_t>(base + triangles.indices[i]);
 }
 
 void Renderer::addQuads(float globalZOrder, const Material& material, const Quad* quads,
                         size_t count, const Mat4& modelView) {
   if (quads == nullptr || count == 0) return;
-  static std::vector<uint16_t> indices;
-  size_t needed = count * 6;
   if (count * 4 > kMaxVerticesPerSubmission) {
     // Split long runs so that each submission keeps 16-bit indices.
     size_t perRun = kMaxVerticesPerSubmission / 4;
@@ -191,23 +230,22 @@ void Renderer::addQuads(float globalZOrder, const Material& material, const Quad
       addQuads(globalZOrder, material, quads + start, std::min(perRun, count - start), modelView);
     return;
   }
-  if (indices.size() < needed) {
-    size_t have = indices.size() / 6;
-    indices.resize(needed);
-    for (size_t q = have; q < count; ++q) {
-      auto b = static_cast<uint16_t>(q * 4);
-      uint16_t* i = &indices[q * 6];
-      // tl, bl, tr and tr, bl, br
-      i[0] = b;
-      i[1] = static_cast<uint16_t>(b + 1);
-      i[2] = static_cast<uint16_t>(b + 2);
-      i[3] = static_cast<uint16_t>(b + 2);
-      i[4] = static_cast<uint16_t>(b + 1);
-      i[5] = static_cast<uint16_t>(b + 3);
-    }
+  Vertex* vertices = nullptr;
+  uint16_t* indices = nullptr;
+  const uint16_t base =
+      reserveTriangles(globalZOrder, material, count * 4, count * 6, &vertices, &indices);
+  transformVertices(reinterpret_cast<const Vertex*>(quads), count * 4, modelView, vertices);
+  for (size_t q = 0; q < count; ++q) {
+    auto b = static_cast<uint16_t>(base + q * 4);
+    uint16_t* i = indices + q * 6;
+    // tl, bl, tr and tr, bl, br
+    i[0] = b;
+    i[1] = static_cast<uint16_t>(b + 1);
+    i[2] = static_cast<uint16_t>(b + 2);
+    i[3] = static_cast<uint16_t>(b + 2);
+    i[4] = static_cast<uint16_t>(b + 1);
+    i[5] = static_cast<uint16_t>(b + 3);
   }
-  Triangles t{reinterpret_cast<const Vertex*>(quads), count * 4, indices.data(), needed};
-  addTriangles(globalZOrder, material, t, modelView);
 }
 
 void Renderer::addCustomCommand(float globalZOrder, CustomCallback callback) {
@@ -218,10 +256,10 @@ void Renderer::addCustomCommand(float globalZOrder, CustomCallback callback) {
 }
 
 void Renderer::pushGroup(float globalZOrder) {
-  auto index = static_cast<uint32_t>(frame_.queues.size());
-  Command& c = pushCommand(globalZOrder, CommandType::Group);
-  c.payload = index;
-  frame_.queues.emplace_back();
+  auto index = static_cast<uint32_t>(frame_.queuesUsed);
+  pushCommand(globalZOrder, CommandType::Group).payload = index;
+  if (frame_.queues.size() <= index) frame_.queues.emplace_back();
+  ++frame_.queuesUsed;
   queueStack_.push_back(index);
 }
 
@@ -331,8 +369,10 @@ void Renderer::renderQueue(bool isFrame) {
   isRunning_ = true;
   if (View* view = Director::getInstance()->getView(); view != nullptr && view->isOpenGLReady())
     view->makeCurrent();
+  // The frame being drawn takes the queued one's place; the one drawn last time (emptied
+  // since, its memory kept) takes what is queued while this one draws.
   std::swap(running_, frame_);
-  clearQueue();
+  queueStack_.assign(1, 0);
 
   targets_.clear();
   targets_.push_back(mainTarget());
@@ -364,12 +404,12 @@ void Renderer::renderQueue(bool isFrame) {
   colorWritesOn_ = true;
   glBlendEquation(GL_FUNC_ADD);
   override_ = nullptr;
-  running_ = Frame{};
+  recycle(running_);
   isRunning_ = false;
 }
 
 void Renderer::runQueue(size_t index) {
-  auto& queue = running_.queues[index];
+  auto& queue = running_.queues[index].commands;
   auto byZ = [](const Command& a, const Command& b) { return a.z < b.z; };
   if (!std::is_sorted(queue.begin(), queue.end(), byZ))
     std::stable_sort(queue.begin(), queue.end(), byZ);
@@ -404,23 +444,46 @@ void Renderer::runQueue(size_t index) {
 
 void Renderer::appendToBatch(const Command& c) {
   GLProgramState* state = running_.states[c.state].get();
-  if (!batchIndices_.empty() &&
+  if (batchIndexCount_ > 0 &&
       (c.texture != batchTexture_ || state != batchState_ || !(c.blendFunc == batchBlend_) ||
-       batchVertices_.size() + c.vertexCount > kMaxVerticesPerSubmission))
+       batchVertexCount_ + c.vertexCount > kMaxVerticesPerSubmission))
     drawBatch();
-  if (batchIndices_.empty()) {
+  uint16_t* indices = running_.indices.data() + c.firstIndex;
+  if (batchIndexCount_ == 0) {
     batchTexture_ = c.texture;
     batchState_ = state;
     batchBlend_ = c.blendFunc;
+    batchFirstVertex_ = c.firstVertex;
+    batchVertexCount_ = c.vertexCount;
+    batchFirstIndex_ = c.firstIndex;
+    batchIndexCount_ = c.indexCount;
+    batchCopied_ = false;
+    return;
   }
-  auto base = static_cast<uint16_t>(batchVertices_.size());
-  batchVertices_.insert(batchVertices_.end(), running_.vertices.begin() + c.firstVertex,
-                        running_.vertices.begin() + c.firstVertex + c.vertexCount);
-  size_t at = batchIndices_.size();
-  batchIndices_.resize(at + c.indexCount);
-  const uint16_t* src = running_.indices.data() + c.firstIndex;
-  for (uint32_t i = 0; i < c.indexCount; ++i)
-    batchIndices_[at + i] = static_cast<uint16_t>(base + src[i]);
+  // The command's vertices come after the batch's: its indices count from the batch's start.
+  const auto base = static_cast<uint16_t>(batchVertexCount_);
+  if (!batchCopied_ && c.firstVertex == batchFirstVertex_ + batchVertexCount_ &&
+      c.firstIndex == batchFirstIndex_ + batchIndexCount_) {
+    // It lies right after the batch: rebased where it is, nothing copied.
+    for (uint32_t i = 0; i < c.indexCount; ++i)
+      indices[i] = static_cast<uint16_t>(indices[i] + base);
+  } else {
+    if (!batchCopied_) {
+      const Vertex* from = running_.vertices.data() + batchFirstVertex_;
+      const uint16_t* fromIndices = running_.indices.data() + batchFirstIndex_;
+      batchVertices_.assign(from, from + batchVertexCount_);
+      batchIndices_.assign(fromIndices, fromIndices + batchIndexCount_);
+      batchCopied_ = true;
+    }
+    const Vertex* vertices = running_.vertices.data() + c.firstVertex;
+    batchVertices_.insert(batchVertices_.end(), vertices, vertices + c.vertexCount);
+    size_t at = batchIndices_.size();
+    batchIndices_.resize(at + c.indexCount);
+    for (uint32_t i = 0; i < c.indexCount; ++i)
+      batchIndices_[at + i] = static_cast<uint16_t>(base + indices[i]);
+  }
+  batchVertexCount_ += c.vertexCount;
+  batchIndexCount_ += c.indexCount;
 }
 
 GLProgramState* Renderer::resolveState(GLProgramState* state) {
@@ -442,17 +505,21 @@ void Renderer::flush() {
 }
 
 void Renderer::drawBatch() {
-  if (batchIndices_.empty()) return;
+  if (batchIndexCount_ == 0) return;
   GLProgramState* state = resolveState(override_ ? override_.get() : batchState_);
   if (!frameCleared_ && targets_.size() == 1) clearMainTarget();
   if (state != nullptr) {
+    const Vertex* vertices =
+        batchCopied_ ? batchVertices_.data() : running_.vertices.data() + batchFirstVertex_;
+    const uint16_t* indices =
+        batchCopied_ ? batchIndices_.data() : running_.indices.data() + batchFirstIndex_;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices_.size() * sizeof(Vertex)),
-                 batchVertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertexCount_ * sizeof(Vertex)),
+                 vertices, GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(batchIndices_.size() * sizeof(uint16_t)),
-                 batchIndices_.data(), GL_STREAM_DRAW);
+                 static_cast<GLsizeiptr>(batchIndexCount_ * sizeof(uint16_t)), indices,
+                 GL_STREAM_DRAW);
     glEnableVertexAttribArray(GLProgram::kAttribPosition);
     glEnableVertexAttribArray(GLProgram::kAttribColor);
     glEnableVertexAttribArray(GLProgram::kAttribTexCoord);
@@ -465,13 +532,15 @@ void Renderer::drawBatch() {
     state->apply(*this, Mat4::identity());
     bindTexture(0, batchTexture_);
     setBlendFunc(batchBlend_);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices_.size()), GL_UNSIGNED_SHORT,
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndexCount_), GL_UNSIGNED_SHORT,
                    nullptr);
     ++drawCalls_;
-    drawnVertices_ += static_cast<unsigned>(batchVertices_.size());
+    drawnVertices_ += batchVertexCount_;
   }
   batchVertices_.clear();
   batchIndices_.clear();
+  batchVertexCount_ = batchIndexCount_ = 0;
+  batchCopied_ = false;
   batchState_ = nullptr;
 }
 
@@ -496,6 +565,9 @@ void Renderer::drawTriangles(const Material& material, const Triangles& triangle
   batchVertices_.resize(triangles.vertexCount);
   transformVertices(triangles.vertices, triangles.vertexCount, modelView, batchVertices_.data());
   batchIndices_.assign(triangles.indices, triangles.indices + triangles.indexCount);
+  batchVertexCount_ = static_cast<uint32_t>(triangles.vertexCount);
+  batchIndexCount_ = static_cast<uint32_t>(triangles.indexCount);
+  batchCopied_ = true;
   drawBatch();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/base/rect.h"
 #include "engine/base/ref_ptr.h"
 #include "engine/render/blend_func.h"
+#include "engine/render/frame_array.h"
 #include "engine/render/vertex.h"
 
 namespace engine {
@@ -75,7 +76,8 @@ class Renderer {
   // queueing: during a visit, or between frames (render textures)
 
   /// Queues triangles. The vertices are copied at once and moved to world space
-  /// by `modelView`; indices past the vertices are refused (logged).
+  /// by `modelView`; indices past the vertices are refused (logged). Submissions that
+  /// follow one another with the same material and z-order queue as one run.
   void addTriangles(float globalZOrder, const Material& material, const Triangles& triangles,
                     const Mat4& modelView);
   /// Queues quads (two triangles each, tl-bl-tr and tr-bl-br).
@@ -182,10 +184,9 @@ class Renderer {
   };
   struct Command {
     float z = 0.0f;
-    uint32_t sequence = 0;
     CommandType type = CommandType::Triangles;
     BlendEquation equation = BlendEquation::Add;
-    // triangles
+    // triangles: ranges of the frame's arrays; the indices count from firstVertex
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
     uint32_t firstIndex = 0;
@@ -201,13 +202,20 @@ class Renderer {
     uint32_t ref = 0;   // the value those bits must have
     bool applied = false;
   };
+  struct Queue {
+    std::vector<Command> commands;
+    CapacityWatch watch;
+  };
+  // What a frame queues. Its arrays keep their memory from frame to frame (see recycle).
   struct Frame {
-    std::vector<std::vector<Command>> queues;
-    std::vector<Vertex> vertices;
-    std::vector<uint16_t> indices;
+    std::vector<Queue> queues;  // the first queuesUsed are this frame's
+    size_t queuesUsed = 1;
+    FrameArray<Vertex> vertices;
+    FrameArray<uint16_t> indices;
     std::vector<RefPtr<GLProgramState>> states;
     std::vector<CustomCallback> customs;
     std::vector<Rect> rects;
+    CapacityWatch queuesWatch, verticesWatch, indicesWatch;
   };
   struct Target {
     uint32_t framebuffer = 0;
@@ -219,9 +227,18 @@ class Renderer {
     std::vector<StencilLayer> stencils;
   };
 
-  std::vector<Command>& currentQueue() { return frame_.queues[queueStack_.back()]; }
+  std::vector<Command>& currentQueue() { return frame_.queues[queueStack_.back()].commands; }
   Command& pushCommand(float z, CommandType type);
   uint32_t internState(GLProgramState* state);
+  /// Room at the end of the frame's arrays for one submission, taken into the last command
+  /// of the queue when that draws with the same material at the same z-order and can hold
+  /// the vertices. `vertices` and `indices` get where to write; the result is the value
+  /// index 0 of the submission has in its command (its vertices' place there).
+  uint16_t reserveTriangles(float z, const Material& material, size_t vertexCount,
+                            size_t indexCount, Vertex** vertices, uint16_t** indices);
+  /// Empties a frame for the next one, keeping its memory (or giving back what frames no
+  /// longer use).
+  static void recycle(Frame& frame);
   void runQueue(size_t index);
   void appendToBatch(const Command& command);
   void drawBatch();
@@ -239,9 +256,15 @@ class Renderer {
   Frame frame_;
   Frame running_;
   std::vector<size_t> queueStack_;
-  uint32_t sequence_ = 0;
 
-  // the batch being collected while the queue runs
+  // The batch being collected while the queue runs: a range of the running frame's arrays,
+  // drawn from where it was queued; or, once it takes a command that does not follow the
+  // range there (after sorting, or around a group), copies in batchVertices_ / batchIndices_.
+  uint32_t batchFirstVertex_ = 0;
+  uint32_t batchVertexCount_ = 0;
+  uint32_t batchFirstIndex_ = 0;
+  uint32_t batchIndexCount_ = 0;
+  bool batchCopied_ = false;
   std::vector<Vertex> batchVertices_;
   std::vector<uint16_t> batchIndices_;
   uint32_t batchTexture_ = 0;

@@ -138,6 +138,42 @@ TEST_F(RendererTest, DrawCallsFollowTextureRuns) {
   }
 }
 
+TEST_F(RendererTest, OneTextureAtSeveralZOrdersIsOneCallInDrawingOrder) {
+  // Queued apart (the z-order between them differs), drawn together once sorted.
+  Scene* scene = Scene::create();
+  Sprite* top = solid(kBlue, 105, 100);
+  top->setGlobalZOrder(1.0f);
+  scene->addChild(solid(kRed, 100, 100));
+  scene->addChild(top);
+  scene->addChild(solid(kGreen, 110, 100));
+  Sprite* under = solid(kBlack, 100, 130);  // 120..140, then red over it from 125
+  under->setGlobalZOrder(-1.0f);
+  scene->addChild(under);
+  scene->addChild(solid(kRed, 100, 135));
+  runAndDraw(scene);
+  EXPECT_EQ(renderer().getDrawCallsLastFrame(), 1u);
+  EXPECT_PIXEL_NEAR(92, 100, kRed, 2);
+  EXPECT_PIXEL_NEAR(102, 100, kBlue, 2);
+  EXPECT_PIXEL_NEAR(117, 100, kGreen, 2);
+  EXPECT_PIXEL_NEAR(100, 122, kBlack, 2);
+  EXPECT_PIXEL_NEAR(100, 130, kRed, 2);  // black, queued after the others, is drawn first
+}
+
+TEST_F(RendererTest, MoreQuadsThanSixteenBitIndicesReachSplitIntoCalls) {
+  // 16,384 quads fill the first call to 65,536 vertices less one quad's worth: the last
+  // quads go to a second call and must land where they were put.
+  Scene* scene = Scene::create();
+  for (int i = 0; i < 16400; ++i)
+    scene->addChild(solid(kRed, 50.0f + static_cast<float>(i % 100), 50, 2.0f));
+  scene->addChild(solid(kGreen, 400, 300));
+  runAndDraw(scene);
+  EXPECT_EQ(renderer().getDrawCallsLastFrame(), 2u);
+  EXPECT_EQ(renderer().getDrawnVerticesLastFrame(), 16401u * 4);
+  EXPECT_PIXEL_NEAR(100, 50, kRed, 2);
+  EXPECT_PIXEL_NEAR(400, 300, kGreen, 2);
+  EXPECT_PIXEL_NEAR(300, 300, kBlack, 2);
+}
+
 TEST_F(RendererTest, BlendAndProgramSplitBatches) {
   std::string a = writeSolidPng("a.png", 8, 8, kRed);
   Scene* scene = Scene::create();
