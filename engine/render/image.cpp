@@ -13,6 +13,7 @@
 #include "engine/base/byte_order.h"
 #include "engine/base/log.h"
 #include "engine/platform/file_utils.h"
+#include "engine/render/png_encoder.h"
 
 namespace engine {
 
@@ -23,6 +24,21 @@ void appendBytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<uint8_t>*>(context);
   auto* bytes = static_cast<const uint8_t*>(data);
   out->insert(out->end(), bytes, bytes + size);
+}
+
+bool encodePngData(const ImageData& data, std::vector<uint8_t>* out, bool withAlpha) {
+  if (data.pixels.empty() || out == nullptr) return false;
+  return encodePng(data.pixels.data(), data.width, data.height,
+                   static_cast<int>(bytesPerPixel(data.format)), !withAlpha, out);
+}
+
+bool encodeJpegData(const ImageData& data, std::vector<uint8_t>* out, int quality) {
+  if (data.pixels.empty() || out == nullptr) return false;
+  out->clear();
+  // The JPEG writer ignores a fourth channel.
+  return stbi_write_jpg_to_func(appendBytes, out, data.width, data.height,
+                                static_cast<int>(bytesPerPixel(data.format)), data.pixels.data(),
+                                std::clamp(quality, 1, 100)) != 0;
 }
 
 std::string lowerExtension(const std::string& path) {
@@ -320,12 +336,16 @@ void Image::reversePremultipliedAlpha() {
 }
 
 void Image::flipVertically() {
-  if (data_.pixels.empty()) return;
-  size_t row = static_cast<size_t>(data_.width) * bytesPerPixel(data_.format);
+  flipVertically(data_);
+}
+
+void Image::flipVertically(ImageData& data) {
+  if (data.pixels.empty()) return;
+  size_t row = static_cast<size_t>(data.width) * bytesPerPixel(data.format);
   std::vector<uint8_t> tmp(row);
-  for (int top = 0, bottom = data_.height - 1; top < bottom; ++top, --bottom) {
-    uint8_t* a = data_.pixels.data() + static_cast<size_t>(top) * row;
-    uint8_t* b = data_.pixels.data() + static_cast<size_t>(bottom) * row;
+  for (int top = 0, bottom = data.height - 1; top < bottom; ++top, --bottom) {
+    uint8_t* a = data.pixels.data() + static_cast<size_t>(top) * row;
+    uint8_t* b = data.pixels.data() + static_cast<size_t>(bottom) * row;
     std::memcpy(tmp.data(), a, row);
     std::memcpy(a, b, row);
     std::memcpy(b, tmp.data(), row);
@@ -333,36 +353,19 @@ void Image::flipVertically() {
 }
 
 bool Image::encodePng(std::vector<uint8_t>* out, bool withAlpha) const {
-  if (isEmpty() || out == nullptr) return false;
-  out->clear();
-  int channels = static_cast<int>(bytesPerPixel(data_.format));
-  std::vector<uint8_t> rgb;
-  const uint8_t* pixels = data_.pixels.data();
-  if (channels == 4 && !withAlpha) {
-    rgb.resize(static_cast<size_t>(data_.width) * static_cast<size_t>(data_.height) * 3);
-    for (size_t i = 0, j = 0; j < rgb.size(); i += 4, j += 3) {
-      rgb[j] = pixels[i];
-      rgb[j + 1] = pixels[i + 1];
-      rgb[j + 2] = pixels[i + 2];
-    }
-    pixels = rgb.data();
-    channels = 3;
-  }
-  return stbi_write_png_to_func(appendBytes, out, data_.width, data_.height, channels, pixels,
-                                data_.width * channels) != 0;
+  return encodePngData(data_, out, withAlpha);
 }
 
 bool Image::encodeJpeg(std::vector<uint8_t>* out, int quality) const {
-  if (isEmpty() || out == nullptr) return false;
-  out->clear();
-  int channels = static_cast<int>(bytesPerPixel(data_.format));
-  // The JPEG writer ignores a fourth channel.
-  return stbi_write_jpg_to_func(appendBytes, out, data_.width, data_.height, channels,
-                                data_.pixels.data(), std::clamp(quality, 1, 100)) != 0;
+  return encodeJpegData(data_, out, quality);
 }
 
 bool Image::saveToFile(const std::string& path, bool isToRGB) const {
-  if (isEmpty()) {
+  return saveDataToFile(data_, path, isToRGB);
+}
+
+bool Image::saveDataToFile(const ImageData& data, const std::string& path, bool isToRGB) {
+  if (data.pixels.empty()) {
     logWarning("Image: save %s: the image is empty", path.c_str());
     return false;
   }
@@ -370,9 +373,9 @@ bool Image::saveToFile(const std::string& path, bool isToRGB) const {
   std::vector<uint8_t> bytes;
   bool ok = false;
   if (ext == ".png") {
-    ok = encodePng(&bytes, !isToRGB);
+    ok = encodePngData(data, &bytes, !isToRGB);
   } else if (ext == ".jpg" || ext == ".jpeg") {
-    ok = encodeJpeg(&bytes);
+    ok = encodeJpegData(data, &bytes, 90);
   } else {
     logWarning("Image: save %s: only .png, .jpg and .jpeg can be written", path.c_str());
     return false;

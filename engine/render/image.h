@@ -81,6 +81,8 @@ class Image : public Ref {
   void reversePremultipliedAlpha();
   /// Mirrors the rows (framebuffers are read bottom row first).
   void flipVertically();
+  /// The same for pixels held outside an image. Safe from any thread.
+  static void flipVertically(ImageData& data);
   const ImageData& imageData() const { return data_; }
 
   // encoding
@@ -92,6 +94,9 @@ class Image : public Ref {
   bool encodePng(std::vector<uint8_t>* out, bool withAlpha = true) const;
   /// JPEG bytes, quality 1-100.
   bool encodeJpeg(std::vector<uint8_t>* out, int quality = 90) const;
+  /// What saveToFile writes, for pixels held outside an image (a worker writing a copy).
+  /// Safe from any thread.
+  static bool saveDataToFile(const ImageData& data, const std::string& path, bool isToRGB);
 
   // the global premultiplication switch (game thread)
 

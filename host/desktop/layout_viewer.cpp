@@ -17,6 +17,7 @@
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/memory_key_value_store.h"
 #include "engine/render/headless_gl_view.h"
+#include "engine/render/image_file_writer.h"
 #include "engine/render/screenshot.h"
 #include "engine/scene/layer_color.h"
 #include "engine/scene/scene.h"
@@ -221,6 +222,7 @@ int LayoutViewer::runWindow() {
     if (next < now - interval) next = now;
     std::this_thread::sleep_until(next);
   }
+  engine::ImageFileWriter::shared().finishAll();  // the screenshot's answer sets the result
   return result;
 }
 

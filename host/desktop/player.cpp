@@ -25,6 +25,7 @@
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/transition_scene.h"
 #include "engine/render/headless_gl_view.h"
+#include "engine/render/image_file_writer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/texture_cache.h"
@@ -186,8 +187,8 @@ class Player final : public ScriptActions {
   int screenshotsFailed_ = 0;
   int dumpsFailed_ = 0;
   int windowScreenshotCount_ = 0;
-  // window screenshots asked for and not yet drawn
-  int pendingWindowShots_ = 0;
+  // screenshots asked for and not yet written (a window's not yet drawn, either)
+  int pendingShots_ = 0;
   // a window's frame read for pixel checks, and the frame count it was drawn at
   engine::RefPtr<engine::Image> windowFrame_;
   long windowFrameAt_ = -1;
@@ -499,28 +500,26 @@ void Player::screenshot(const std::string& fileName) {
     return;
   }
   const std::string path = screenshotDir_ + "/" + fileName;
-  if (!headless_) {
-    // The frame may be drawn after this run has ended: the token tells.
-    std::weak_ptr<bool> alive = alive_;
-    ++pendingWindowShots_;
-    // Safe to capture this: the token says whether this run (and the player) still exists.
-    engine::saveScreenshotOfNextFrame(path, [this, alive](bool ok, const std::string& written) {
-      if (alive.expired()) return;
-      --pendingWindowShots_;
-      if (ok) {
-        ++screenshotsWritten_;
-        progress("whelpwise: screenshot %s\n", written.c_str());
-      } else {
-        ++screenshotsFailed_;
-      }
-    });
-    return;
-  }
-  if (engine::saveScreenshot(path)) {
-    ++screenshotsWritten_;
-    if (!isTour_) progress("whelpwise: screenshot %s\n", path.c_str());
+  // The file is written on the image writer's thread while the frames go on; the answer may
+  // come after this run has ended: the token tells.
+  std::weak_ptr<bool> alive = alive_;
+  ++pendingShots_;
+  // Safe to capture this: the token says whether this run (and the player) still exists.
+  auto done = [this, alive](bool ok, const std::string& written) {
+    if (alive.expired()) return;
+    --pendingShots_;
+    if (ok) {
+      ++screenshotsWritten_;
+      if (!isTour_ || !headless_) progress("whelpwise: screenshot %s\n", written.c_str());
+    } else {
+      ++screenshotsFailed_;
+    }
+  };
+  // A window keeps nothing after presenting: its shot is taken from the next frame.
+  if (headless_) {
+    engine::saveScreenshotAsync(path, done);
   } else {
-    ++screenshotsFailed_;
+    engine::saveScreenshotOfNextFrame(path, done);
   }
 }
 
@@ -802,9 +801,11 @@ int Player::runFrames() {
   }
 
   // A window's screenshot is taken from the frame after it was asked for.
-  if (pendingWindowShots_ > 0 && !director->isEnded() && !view_->windowShouldClose()) frame();
-  screenshotsFailed_ += pendingWindowShots_;
-  pendingWindowShots_ = 0;
+  if (!headless_ && pendingShots_ > 0 && !director->isEnded() && !view_->windowShouldClose())
+    frame();
+  engine::ImageFileWriter::shared().finishAll();
+  screenshotsFailed_ += pendingShots_;  // a window's shot that was never drawn
+  pendingShots_ = 0;
 
   if (!options_.dumpTreePath.empty() && !writeDump(options_.dumpTreePath)) ++dumpsFailed_;
   if (headless_) {

@@ -11,6 +11,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/gl_program_cache.h"
 #include "engine/render/gl_program_state.h"
+#include "engine/render/image_file_writer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
@@ -389,13 +390,19 @@ TEST_F(RendererTest, ScreenshotsToPngAndJpeg) {
   scene->addChild(LayerColor::create({0, 0, 255, 255}, 100, 100));
   runAndDraw(scene);
   std::string png = tempDir() + "shot.png", jpg = tempDir() + "shot.jpg";
+  std::string later = tempDir() + "later.png";
   ASSERT_TRUE(saveScreenshot(png));
-  bool written = false;
-  saveScreenshotOfNextFrame(jpg,
-                            [&](bool ok, const std::string& path) { written = ok && path == jpg; });
+  std::vector<std::string> written;
+  auto done = [&written](bool ok, const std::string& path) {
+    if (ok) written.push_back(path);
+  };
+  saveScreenshotAsync(later, done);
+  saveScreenshotOfNextFrame(jpg, done);
   step();
-  EXPECT_TRUE(written);
-  for (const std::string& file : {png, jpg}) {
+  // Both are written on the writer's thread; their answers come on this one.
+  ImageFileWriter::shared().finishAll();
+  EXPECT_EQ(written, (std::vector<std::string>{later, jpg}));
+  for (const std::string& file : {png, jpg, later}) {
     RefPtr<Image> image = Image::create();
     ASSERT_TRUE(image->initWithImageFile(file)) << file;
     EXPECT_EQ(image->getWidth(), 1363);
