@@ -2,6 +2,7 @@
 #include "bench/figures.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,6 +63,9 @@ double perIterationIn(const benchmark::BenchmarkReporter::Run& run, const std::s
 
 class FigureReporter : public benchmark::ConsoleReporter {
  public:
+  // Coloured only on a terminal, so that a saved run reads as text.
+  FigureReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
