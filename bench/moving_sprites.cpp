@@ -37,6 +37,8 @@ constexpr float kSide = 32.0f;
 constexpr int kWarmUpFrames = 10;
 
 enum class Motion { Update, Actions };
+/// Drawn through GL, or queued and dropped (what the engine spends before the driver).
+enum class Drawing { Drawn, QueuedOnly };
 
 // ---------------------------------------------------------------- the shared set-up
 
@@ -147,7 +149,8 @@ class WalkingLayer : public Layer {
   std::vector<Walker> walkers_;
 };
 
-void runMovingSprites(benchmark::State& state, const std::string& name, Motion motion, int count) {
+void runMovingSprites(benchmark::State& state, const std::string& name, Motion motion, int count,
+                      Drawing drawing) {
   AutoreleasePool pool;
   Director* director = Director::getInstance();
   std::vector<uint8_t> px = spritePixels();
@@ -176,6 +179,8 @@ void runMovingSprites(benchmark::State& state, const std::string& name, Motion m
   if (motion == Motion::Update) layer->scheduleUpdate();
   director->runWithScene(scene);
   pool.drain();
+  if (drawing == Drawing::QueuedOnly)
+    director->setFrameRenderer([](Scene*) { Renderer::shared().clearQueue(); });
 
   View* view = director->getView();
   timeFrames(
@@ -395,6 +400,23 @@ std::string caseName(const std::string& surface, const char* what, int sprites) 
 
 void registerMovingSpritesBenchmarks(const std::string& surface, bool (*setUp)(),
                                      const std::string& unavailable) {
+  // The engine's own part of a frame, the same on every surface: registered once.
+  if (surface == "offscreen") {
+    for (const Case& c : kCases) {
+      const std::string name = "moving_sprites_queued_only/update/" + std::to_string(c.sprites);
+      benchmark::RegisterBenchmark(
+          ("BM_MovingSpritesQueuedOnly/update/" + std::to_string(c.sprites)).c_str(),
+          [=](benchmark::State& state) {
+            if (!setUp()) {
+              state.SkipWithError(unavailable.c_str());
+              return;
+            }
+            runMovingSprites(state, name, Motion::Update, c.sprites, Drawing::QueuedOnly);
+          })
+          ->Iterations(c.frames)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
   for (const Case& c : kCases) {
     for (Motion motion : {Motion::Update, Motion::Actions}) {
       const char* what = motion == Motion::Update ? "update" : "actions";
@@ -406,7 +428,7 @@ void registerMovingSpritesBenchmarks(const std::string& surface, bool (*setUp)()
               state.SkipWithError(unavailable.c_str());
               return;
             }
-            runMovingSprites(state, name, motion, c.sprites);
+            runMovingSprites(state, name, motion, c.sprites, Drawing::Drawn);
           })
           ->Iterations(c.frames)
           ->Unit(benchmark::kMillisecond);

@@ -12,7 +12,9 @@ namespace whelpwise::bench {
 
 /// Registers, for N = 1,000, 5,000 and 20,000, "BM_MovingSprites/<surface>/update/N",
 /// ".../actions/N" and "BM_BareGLES2Quads/<surface>/N", and one benchmark that prints the
-/// ratios of the engine's frame rate to the bare one (medians over repetitions). `setUp`
+/// ratios of the engine's frame rate to the bare one (medians over repetitions). Off-screen
+/// also "BM_MovingSpritesQueuedOnly/update/N": the frame without the driver (update, visit
+/// and queueing, the queue dropped instead of drawn). `setUp`
 /// runs before each case and says whether the surface can be drawn on (the cases skip
 /// when it cannot, naming `unavailable`).
 void registerMovingSpritesBenchmarks(const std::string& surface, bool (*setUp)(),
