@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "bench/asset_png.h"
 #include "bench/figures.h"
 #include "engine/base/autorelease_pool.h"
 #include "engine/base/log.h"
 #include "engine/base/ref_ptr.h"
 #include "engine/platform/file_utils.h"
-#include "engine/render/image.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scheduler/scheduler.h"
 #include "framework/layout/preload_json_resource_info.h"
@@ -51,6 +51,13 @@ std::string folder() {
     engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
     return p;
   }();
+  // Every run writes files of its own (a thousand pictures): they go when it ends.
+  static const struct RemovedAtExit {
+    ~RemovedAtExit() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } removed;
   return path;
 }
 
@@ -70,12 +77,7 @@ void writePicture(const std::string& name, int size, int seed) {
     x ^= x << 5;
     pixels[i] = static_cast<uint8_t>((i % 4 == 3) ? 255 : (x & 0x3f) + (i / 4 % size));
   }
-  engine::RefPtr<engine::Image> image = engine::Image::create();
-  image->initWithRawData(pixels.data(), pixels.size(), size, size, engine::PixelFormat::RGBA8888,
-                         false);
-  std::filesystem::path path = folder() + name;
-  std::filesystem::create_directories(path.parent_path());
-  image->saveToFile(path.string());
+  whelpwise::bench::writeAssetPng(folder() + name, pixels.data(), size, size);
 }
 
 std::string n(int v) {
@@ -307,45 +309,22 @@ const bool describedV2Build = whelpwise::bench::describeFigure(
     "BM_LayoutV2Build1000", "layout_v2_1000_nodes_build", "ms/build");
 
 // The parse alone without the readers' tree: rapidjson's own document of the same text.
-void BM_LayoutRawParse1000(benchmark::State& state) {
-  const std::string* texts[2] = {&layoutFiles().version1, &layoutFiles().version2};
-  const int version = static_cast<int>(state.range(0));
-  timed(state, &g_rawParse[version], [&texts, version](benchmark::State&) {
+void timeRawParse(benchmark::State& state, const std::string& text, Samples* ms) {
+  timed(state, ms, [&text](benchmark::State&) {
     auto start = std::chrono::steady_clock::now();
     rapidjson::Document document;
-    document.Parse(texts[version]->data(), texts[version]->size());
+    document.Parse(text.data(), text.size());
     benchmark::DoNotOptimize(document.IsObject());
     return msSince(start);
   });
 }
-BENCHMARK(BM_LayoutRawParse1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Prints the ratios once, from the figures measured above.
-void BM_LayoutBuildToParseRatios(benchmark::State& state) {
-  for (auto _ : state) {
-    // nothing to time: the ratios come from the runs above
-  }
-  static bool reported = false;  // once, also when repetitions run this again
-  if (reported) return;
-  reported = true;
-  for (int v = 0; v < 2; ++v) {
-    const std::string name = "layout_v" + n(v + 1) + "_1000_nodes_build_to_";
-    const std::string size =
-        " (" +
-        n(static_cast<int>(v == 0 ? layoutFiles().version1.size() : layoutFiles().version2.size()) /
-          1024) +
-        " KiB file)";
-    if (!g_parse[v].empty()) {
-      whelpwise::bench::reportFigure(name + "parse", ratioOf(g_build[v], g_parse[v]),
-                                     "x (target <= 4)" + size);
-    }
-    if (!g_rawParse[v].empty()) {
-      whelpwise::bench::reportFigure(name + "bare_rapidjson_parse",
-                                     ratioOf(g_build[v], g_rawParse[v]), "x");
-    }
-  }
+void BM_LayoutRawParse1000(benchmark::State& state) {
+  const int version = static_cast<int>(state.range(0));
+  timeRawParse(state, version == 0 ? layoutFiles().version1 : layoutFiles().version2,
+               &g_rawParse[version]);
 }
-BENCHMARK(BM_LayoutBuildToParseRatios)->Iterations(1);
+BENCHMARK(BM_LayoutRawParse1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- the growth curve
 
@@ -472,50 +451,41 @@ void loadFrom(benchmark::State& state, int version, Cache cache) {
   engine::TextureCache::shared().removeAllTextures();
 }
 
-void BM_LayoutV1Load1000DistinctPictures(benchmark::State& state) {
-  loadFrom<ZRLayerJson1x>(state, 0, state.range(0) == 0 ? Cache::Cold : Cache::Warm);
-}
-BENCHMARK(BM_LayoutV1Load1000DistinctPictures)
-    ->ArgName("warm")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
-const bool describedV1LoadCold =
-    whelpwise::bench::describeFigure("BM_LayoutV1Load1000DistinctPictures/warm:0",
-                                     "layout_v1_1000_nodes_load_distinct_pictures_cold", "ms/load");
-const bool describedV1LoadWarm =
-    whelpwise::bench::describeFigure("BM_LayoutV1Load1000DistinctPictures/warm:1",
-                                     "layout_v1_1000_nodes_load_distinct_pictures_warm", "ms/load");
-
-void BM_LayoutV2Load1000DistinctPictures(benchmark::State& state) {
-  loadFrom<ZRLayerJson2x>(state, 1, state.range(0) == 0 ? Cache::Cold : Cache::Warm);
-}
-BENCHMARK(BM_LayoutV2Load1000DistinctPictures)
-    ->ArgName("warm")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
-const bool describedV2LoadCold =
-    whelpwise::bench::describeFigure("BM_LayoutV2Load1000DistinctPictures/warm:0",
-                                     "layout_v2_1000_nodes_load_distinct_pictures_cold", "ms/load");
-const bool describedV2LoadWarm =
-    whelpwise::bench::describeFigure("BM_LayoutV2Load1000DistinctPictures/warm:1",
-                                     "layout_v2_1000_nodes_load_distinct_pictures_warm", "ms/load");
+// "BM_LayoutV1Load1000DistinctPictures/cold", ".../warm" and the same for version 2.
+const bool registeredLoads = [] {
+  for (int version = 0; version < 2; ++version) {
+    for (Cache cache : {Cache::Cold, Cache::Warm}) {
+      const std::string which = cache == Cache::Cold ? "cold" : "warm";
+      const std::string name = "BM_LayoutV" + n(version + 1) + "Load1000DistinctPictures/" + which;
+      benchmark::RegisterBenchmark(name.c_str(), [version, cache](benchmark::State& state) {
+        if (version == 0) {
+          loadFrom<ZRLayerJson1x>(state, version, cache);
+        } else {
+          loadFrom<ZRLayerJson2x>(state, version, cache);
+        }
+      })->Unit(benchmark::kMillisecond);
+      whelpwise::bench::describeFigure(
+          name, "layout_v" + n(version + 1) + "_1000_nodes_load_distinct_pictures_" + which,
+          "ms/load");
+    }
+  }
+  return true;
+}();
 
 void BM_LayoutRawParse1000DistinctPictures(benchmark::State& state) {
   const int version = static_cast<int>(state.range(0));
-  const std::string& text = distinctPictureLayouts().versions[version];
-  timed(state, &g_rawParseDistinct[version], [&text](benchmark::State&) {
-    auto start = std::chrono::steady_clock::now();
-    rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    benchmark::DoNotOptimize(document.IsObject());
-    return msSince(start);
-  });
+  timeRawParse(state, distinctPictureLayouts().versions[version], &g_rawParseDistinct[version]);
 }
 BENCHMARK(BM_LayoutRawParse1000DistinctPictures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_LayoutLoadToParseRatios(benchmark::State& state) {
+/// Reports a / b when both were measured.
+void reportRatio(const std::string& figure, const Samples& a, const Samples& b,
+                 const std::string& unit) {
+  if (!a.empty() && !b.empty()) whelpwise::bench::reportFigure(figure, ratioOf(a, b), unit);
+}
+
+// Prints the ratios once, from the figures measured above.
+void BM_LayoutRatios(benchmark::State& state) {
   for (auto _ : state) {
     // nothing to time: the ratios come from the runs above
   }
@@ -523,15 +493,18 @@ void BM_LayoutLoadToParseRatios(benchmark::State& state) {
   if (reported) return;
   reported = true;
   for (int v = 0; v < 2; ++v) {
-    if (g_rawParseDistinct[v].empty()) continue;
-    const std::string name = "layout_v" + n(v + 1) + "_1000_nodes_load_distinct_pictures_";
-    whelpwise::bench::reportFigure(name + "warm_to_bare_rapidjson_parse",
-                                   ratioOf(g_load[v][1], g_rawParseDistinct[v]), "x (target <= 4)");
-    whelpwise::bench::reportFigure(name + "cold_to_bare_rapidjson_parse",
-                                   ratioOf(g_load[v][0], g_rawParseDistinct[v]), "x");
+    const std::string name = "layout_v" + n(v + 1) + "_1000_nodes_";
+    const size_t bytes = v == 0 ? layoutFiles().version1.size() : layoutFiles().version2.size();
+    const std::string size = " (" + n(static_cast<int>(bytes / 1024)) + " KiB file)";
+    reportRatio(name + "build_to_parse", g_build[v], g_parse[v], "x (target <= 4)" + size);
+    reportRatio(name + "build_to_bare_rapidjson_parse", g_build[v], g_rawParse[v], "x");
+    reportRatio(name + "load_distinct_pictures_warm_to_bare_rapidjson_parse", g_load[v][1],
+                g_rawParseDistinct[v], "x (target <= 4)");
+    reportRatio(name + "load_distinct_pictures_cold_to_bare_rapidjson_parse", g_load[v][0],
+                g_rawParseDistinct[v], "x");
   }
 }
-BENCHMARK(BM_LayoutLoadToParseRatios)->Iterations(1);
+BENCHMARK(BM_LayoutRatios)->Iterations(1);
 
 // ---------------------------------------------------------------- preloading
 

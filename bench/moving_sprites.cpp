@@ -16,6 +16,7 @@
 #include "engine/actions/actions.h"
 #include "engine/base/autorelease_pool.h"
 #include "engine/platform/director.h"
+#include "engine/render/builtin_shaders.h"
 #include "engine/render/gl.h"
 #include "engine/render/image.h"
 #include "engine/render/render_setup.h"
@@ -197,30 +198,6 @@ void runMovingSprites(benchmark::State& state, const std::string& name, Motion m
 
 // ---------------------------------------------------------------- the bare program
 
-const char* const kBareVertexShader = R"(
-attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-uniform mat4 u_projection;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-void main() {
-  gl_Position = u_projection * a_position;
-  v_color = a_color;
-  v_texCoord = a_texCoord;
-}
-)";
-
-const char* const kBareFragmentShader = R"(
-precision mediump float;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main() {
-  gl_FragColor = v_color * texture2D(u_texture, v_texCoord);
-}
-)";
-
 /// The vertex a bare program would upload: the engine's own layout (position, colour,
 /// texture coordinates), so that only the work around it differs.
 struct BareVertex {
@@ -230,9 +207,16 @@ struct BareVertex {
 };
 static_assert(sizeof(BareVertex) == 24);
 
+// The engine's own sprite shaders, so that the two draw with the same per-vertex and
+// per-pixel work; fragment shaders need a float precision, as the engine gives them.
 GLuint compileShader(GLenum type, const char* source) {
+  const char* sources[2] = {"precision mediump float;\n", source};
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  if (type == GL_FRAGMENT_SHADER) {
+    glShaderSource(shader, 2, sources, nullptr);
+  } else {
+    glShaderSource(shader, 1, &source, nullptr);
+  }
   glCompileShader(shader);
   return shader;
 }
@@ -248,8 +232,8 @@ struct BareProgram {
 
   bool create(int quads) {
     program = glCreateProgram();
-    GLuint vs = compileShader(GL_VERTEX_SHADER, kBareVertexShader);
-    GLuint fs = compileShader(GL_FRAGMENT_SHADER, kBareFragmentShader);
+    GLuint vs = compileShader(GL_VERTEX_SHADER, shaders::kPositionTextureColorNoMVPVert);
+    GLuint fs = compileShader(GL_FRAGMENT_SHADER, shaders::kPositionTextureColorFrag);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glBindAttribLocation(program, 0, "a_position");
@@ -261,7 +245,7 @@ struct BareProgram {
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked == 0) return false;
-    projection = glGetUniformLocation(program, "u_projection");
+    projection = glGetUniformLocation(program, "u_PMatrix");
     sampler = glGetUniformLocation(program, "u_texture");
 
     std::vector<uint8_t> px = spritePixels();

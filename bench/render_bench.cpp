@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/asset_png.h"
 #include "bench/bench_setup.h"
 #include "bench/figures.h"
 #include "engine/base/autorelease_pool.h"
@@ -163,10 +164,8 @@ const std::vector<std::string>& pngFiles() {
       std::vector<uint8_t> px(64 * 64 * 4);
       for (auto& b : px)
         b = static_cast<uint8_t>(random());
-      RefPtr<Image> image = Image::create();
-      image->initWithRawData(px.data(), px.size(), 64, 64, PixelFormat::RGBA8888, false);
       std::string path = dir + "/p" + std::to_string(i) + ".png";
-      image->saveToFile(path);
+      whelpwise::bench::writeAssetPng(path, px.data(), 64, 64);
       out.push_back(path);
     }
     return out;
