@@ -37,7 +37,12 @@ struct Mat4 {
 
   /// Transforms a point (w = 1), dividing by w when a projection made it differ from 1.
   Vec3 transformPoint(Vec3 p) const;
-  Vec2 transformPoint(Vec2 p) const { return transformPoint(Vec3{p, 0.0f}).xy(); }
+  Vec2 transformPoint(Vec2 p) const {
+    // Without a projection (the 2D case, and hit tests) w stays 1: two rows are enough.
+    if (m[3] == 0.0f && m[7] == 0.0f && m[15] == 1.0f)
+      return {m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]};
+    return transformPoint(Vec3{p, 0.0f}).xy();
+  }
   /// Transforms a direction (w = 0).
   Vec3 transformVector(Vec3 v) const;
 

@@ -418,7 +418,7 @@ uint64_t Node::transformRevisionToRoot() const {
   return revision;
 }
 
-Mat4 Node::getNodeToWorldTransform() const {
+const Mat4& Node::cachedNodeToWorld() const {
   const uint64_t revision = transformRevisionToRoot();
   if (worldTransformRevision_ != revision) {
     worldTransform_ = getNodeToParentTransform(nullptr);
@@ -427,21 +427,29 @@ Mat4 Node::getNodeToWorldTransform() const {
   return worldTransform_;
 }
 
-Mat4 Node::getWorldToNodeTransform() const {
+const Mat4& Node::cachedWorldToNode() const {
   const uint64_t revision = transformRevisionToRoot();
   if (worldInverseRevision_ != revision) {
-    worldInverse_ = getNodeToWorldTransform().inverted();
+    worldInverse_ = cachedNodeToWorld().inverted();
     worldInverseRevision_ = revision;
   }
   return worldInverse_;
 }
 
+Mat4 Node::getNodeToWorldTransform() const {
+  return cachedNodeToWorld();
+}
+
+Mat4 Node::getWorldToNodeTransform() const {
+  return cachedWorldToNode();
+}
+
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
-  return getWorldToNodeTransform().transformPoint(worldPoint);
+  return cachedWorldToNode().transformPoint(worldPoint);
 }
 
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
-  return getNodeToWorldTransform().transformPoint(nodePoint);
+  return cachedNodeToWorld().transformPoint(nodePoint);
 }
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {

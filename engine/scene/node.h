@@ -349,6 +349,10 @@ class Node : public Ref {
   static uint64_t nextTransformRevision() { return ++s_transformRevision; }
   /// The largest transform revision of this node and its ancestors.
   uint64_t transformRevisionToRoot() const;
+  /// The world transform and its inverse, computed again only when something on the way to
+  /// the root has changed.
+  const Mat4& cachedNodeToWorld() const;
+  const Mat4& cachedWorldToNode() const;
   /// Marks that this node's parent changed (its world transform with it).
   void parentChanged() { transformRevision_ = nextTransformRevision(); }
 
