@@ -133,7 +133,10 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     pendingAdds_.erase(pending);
     return;
   }
-  if (dispatchDepth_ > 0) return;  // dropped from its list when the dispatch ends
+  if (dispatchDepth_ > 0) {
+    hasRemovedListeners_ = true;  // dropped from its list when the dispatch ends
+    return;
+  }
   auto it = lists_.find(listKey(listener));
   if (it == lists_.end()) return;
   auto& v = it->second->listeners;
@@ -200,8 +203,9 @@ void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
 size_t EventDispatcher::countListeners(EventListener::Type type,
                                        const std::string& eventName) const {
   // Listeners added during a dispatch wait in their own list and are counted the same way.
+  // A listener whose node has gone counts no more, whether or not it has been swept yet.
   auto counts = [&](const EventListener* l) {
-    if (!l->registered_ || l->getType() != type) return false;
+    if (!l->registered_ || l->getType() != type || hasLostItsNode(l)) return false;
     return type != EventListener::Type::Custom ||
            static_cast<const EventListenerCustom*>(l)->getEventName() == eventName;
   };
@@ -280,6 +284,10 @@ void EventDispatcher::sortList(ListenerList& list) {
   list.hasSceneGraph = !graph.empty();
   list.isDirty = false;
   list.sortedRevision = nodeOrderRevision_;
+}
+
+bool EventDispatcher::hasLostItsNode(const EventListener* listener) {
+  return listener->hasNode_ && listener->node_.get() == nullptr;
 }
 
 bool EventDispatcher::isDeliverable(const EventListener* listener) const {
@@ -434,16 +442,26 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
 }
 
 void EventDispatcher::finishDispatch() {
-  // Drop removed listeners and those whose node is gone, then add the pending ones.
-  for (auto& [key, list] : lists_) {
-    auto& v = list->listeners;
-    size_t before = v.size();
-    v.erase(std::remove_if(v.begin(), v.end(),
-                           [](const auto& l) {
-                             return !l->registered_ || (l->hasNode_ && l->node_.get() == nullptr);
-                           }),
-            v.end());
-    if (v.size() != before) list->isDirty = true;
+  // Drop removed listeners and those whose node is gone, then add the pending ones. The
+  // lists are swept only when something may have left them: a listener removed during the
+  // dispatch, a change of any tree (a node that goes had to leave it first), or, for nodes
+  // that die outside every tree, once in a while. A listener waiting for its sweep is never
+  // delivered to.
+  ++dispatchesSinceSweep_;
+  if (hasRemovedListeners_ || sweptSceneGraphRevision_ != Node::sceneGraphRevision() ||
+      dispatchesSinceSweep_ >= kDispatchesBetweenSweeps) {
+    hasRemovedListeners_ = false;
+    sweptSceneGraphRevision_ = Node::sceneGraphRevision();
+    dispatchesSinceSweep_ = 0;
+    for (auto& [key, list] : lists_) {
+      auto& v = list->listeners;
+      size_t before = v.size();
+      v.erase(
+          std::remove_if(v.begin(), v.end(),
+                         [](const auto& l) { return !l->registered_ || hasLostItsNode(l.get()); }),
+          v.end());
+      if (v.size() != before) list->isDirty = true;
+    }
   }
   std::vector<RefPtr<EventListener>> adds;
   adds.swap(pendingAdds_);

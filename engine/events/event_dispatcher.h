@@ -77,15 +77,25 @@ class EventDispatcher {
   void sortList(ListenerList& list);
   void updateNodeOrder();
   bool isDeliverable(const EventListener* listener) const;
+  /// A scene-graph listener whose node has been destroyed.
+  static bool hasLostItsNode(const EventListener* listener);
   /// Calls `deliver` for each deliverable listener in order until it returns true.
   template <class Deliver>
   void dispatchToList(ListenerList& list, Event* event, Deliver&& deliver);
   void dispatchTouchEvent(EventTouch* event);
   void finishDispatch();
 
+  /// Dispatches after which the lists are swept for listeners of nodes that died outside
+  /// every tree.
+  static constexpr unsigned kDispatchesBetweenSweeps = 64;
+
   std::unordered_map<std::string, ListenerList*> lists_;
   std::vector<RefPtr<EventListener>> pendingAdds_;
   int dispatchDepth_ = 0;
+  // when the lists were last swept (see finishDispatch)
+  bool hasRemovedListeners_ = false;
+  uint64_t sweptSceneGraphRevision_ = 0;
+  unsigned dispatchesSinceSweep_ = 0;
   bool enabled_ = true;
   uint64_t addCounter_ = 0;
   std::function<Node*()> rootProvider_;

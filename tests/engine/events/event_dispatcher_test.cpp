@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/autorelease_pool.h"
+#include "engine/base/weak_ref.h"
 #include "engine/events/touch.h"
 #include "engine/scene/layer.h"
 #include "tests/harness/headless_test.h"
@@ -152,6 +154,25 @@ TEST_F(EventDispatcherTest, ListenersChangedDuringDispatch) {
   listeners_["c"]->setEnabled(true);
   touchBegan(1, {50, 50});
   EXPECT_EQ(log_, (std::vector<std::string>{"began:a", "began:c", "began:added"}));
+}
+
+TEST_F(EventDispatcherTest, AListenerOfANodeThatDiedOutsideEveryTreeIsDroppedInTime) {
+  addBox("kept", {0, 0});
+  WeakRef<EventListener> orphan;
+  {
+    AutoreleasePool pool;
+    Node* loose = Node::create();  // never added to a tree, so never cleaned up
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    EventDispatcher::shared().addEventListenerWithSceneGraphPriority(listener, loose);
+    orphan = listener;
+  }
+  EXPECT_EQ(EventDispatcher::shared().countListeners(EventListener::Type::TouchOneByOne), 1u);
+  // Touches go on reaching the others; the orphan is let go within a bounded number of them.
+  for (int i = 0; i < 70 && orphan.get() != nullptr; ++i)
+    tap({50, 50});
+  EXPECT_EQ(orphan.get(), nullptr);
+  EXPECT_EQ(log_.front(), "began:kept");
 }
 
 TEST_F(EventDispatcherTest, ListenerOfNodeRemovedDuringItsOwnCallbackIsSafe) {
