@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/file_utils.h"
 #include "tests/harness/headless_test.h"
 #include "tests/harness/temp_folder.h"
 
@@ -20,6 +21,7 @@ class ImageFileWriterTest : public HeadlessTest {
     HeadlessTest::SetUp();
     dir_ = whelpwise_testing::processTempFolder("image_file_writer").string() + "/";
     std::filesystem::create_directories(dir_);
+    FileUtils::shared().addSearchPath(dir_);  // where the written pictures are read back from
   }
   void TearDown() override {
     ImageFileWriter::shared().finishAll();
