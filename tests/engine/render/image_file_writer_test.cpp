@@ -4,30 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <thread>
 #include <vector>
 
-#include "engine/platform/file_utils.h"
-#include "tests/harness/headless_test.h"
-#include "tests/harness/temp_folder.h"
+#include "tests/engine/render/picture_folder_test.h"
 
 namespace engine::testing {
 namespace {
 
-class ImageFileWriterTest : public HeadlessTest {
+class ImageFileWriterTest : public PictureFolderTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    dir_ = whelpwise_testing::processTempFolder("image_file_writer").string() + "/";
-    std::filesystem::create_directories(dir_);
-    FileUtils::shared().addSearchPath(dir_);  // where the written pictures are read back from
-  }
+  ImageFileWriterTest() : PictureFolderTest("image_file_writer") {}
   void TearDown() override {
     ImageFileWriter::shared().finishAll();
-    HeadlessTest::TearDown();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    PictureFolderTest::TearDown();
   }
   static ImageData solid(uint8_t value) {
     ImageData data;
@@ -36,7 +26,6 @@ class ImageFileWriterTest : public HeadlessTest {
     data.pixels.assign(40 * 30 * 4, value);
     return data;
   }
-  std::string dir_;
 };
 
 TEST_F(ImageFileWriterTest, EachWriteIsAnsweredOnceOnTheGameThreadInOrder) {

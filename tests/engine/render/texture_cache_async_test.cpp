@@ -3,39 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <thread>
 #include <vector>
 
 #include "engine/base/background_work.h"
-#include "engine/platform/file_utils.h"
 #include "engine/render/image.h"
 #include "engine/render/texture_cache.h"
-#include "tests/harness/headless_test.h"
-#include "tests/harness/temp_folder.h"
+#include "tests/engine/render/picture_folder_test.h"
 #include "tests/harness/thread_names.h"
 
 namespace engine::testing {
 namespace {
 
-class TextureCacheAsyncTest : public HeadlessTest {
+class TextureCacheAsyncTest : public PictureFolderTest {
  protected:
+  TextureCacheAsyncTest() : PictureFolderTest("whelpwise_async") {}
   void SetUp() override {
-    HeadlessTest::SetUp();
-    // Each test process its own folder: the two tests run side by side, and one's TearDown
-    // must not delete the other's pictures mid-load.
-    dir_ = whelpwise_testing::processTempFolder("whelpwise_async").string() + "/";
-    std::filesystem::create_directories(dir_);
-    FileUtils::shared().addSearchPath(dir_);  // the pictures are named by their full paths
+    PictureFolderTest::SetUp();
     TextureCache::shared().removeAllTextures();
   }
   void TearDown() override {
     TextureCache::shared().unbindAllImageAsync();
     TextureCache::shared().removeAllTextures();
-    HeadlessTest::TearDown();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    PictureFolderTest::TearDown();
   }
   std::string writePng(int i) {
     std::vector<uint8_t> px(16 * 16 * 4, static_cast<uint8_t>(i));
@@ -45,7 +36,6 @@ class TextureCacheAsyncTest : public HeadlessTest {
     image->saveToFile(path);
     return path;
   }
-  std::string dir_;
 };
 
 TEST_F(TextureCacheAsyncTest, EveryRequestIsCalledBackOnceOnTheGameThread) {
