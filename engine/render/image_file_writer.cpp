@@ -1,14 +1,14 @@
 // The writer's queue, its thread and the hand-back of finished writes to the game thread.
 #include "engine/render/image_file_writer.h"
 
-#include <thread>
-
+#include "engine/base/thread_name.h"
 #include "engine/scheduler/scheduler.h"
 
 namespace engine {
 
 ImageFileWriter& ImageFileWriter::shared() {
-  // Never destroyed: its thread may still be asleep on the queue while the process exits.
+  // Never destroyed: its thread may still be asleep on the queue while the process exits
+  // without a stop().
   static ImageFileWriter* writer = new ImageFileWriter;
   return *writer;
 }
@@ -16,11 +16,13 @@ ImageFileWriter& ImageFileWriter::shared() {
 void ImageFileWriter::write(ImageData pixels, std::string path, bool isToRGB, Done done) {
   const uint64_t id = nextId_++;
   waiting_.emplace(id, std::make_pair(std::move(done), path));
-  std::lock_guard<std::mutex> lock(mutex_);
-  queued_.push_back({id, std::move(pixels), std::move(path), isToRGB});
-  if (!isStarted_) {
-    isStarted_ = true;
-    std::thread([this] { workerLoop(); }).detach();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queued_.push_back({id, std::move(pixels), std::move(path), isToRGB});
+  }
+  if (!worker_.joinable()) {
+    worker_ = std::thread([this] { workerLoop(); });
+    setThreadName(worker_, "whelpwise-write");
   }
   wake_.notify_one();
 }
@@ -31,7 +33,8 @@ void ImageFileWriter::workerLoop() {
     Job job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return !queued_.empty(); });
+      wake_.wait(lock, [this] { return !queued_.empty() || isStopping_; });
+      if (queued_.empty()) return;  // stopping, and nothing left to write
       job = std::move(queued_.front());
       queued_.pop_front();
       isWriting_ = true;
@@ -68,6 +71,19 @@ void ImageFileWriter::finishAll() {
     jobWritten_.wait(lock, [this] { return queued_.empty() && !isWriting_; });
   }
   deliverWritten();
+}
+
+void ImageFileWriter::stop() {
+  finishAll();
+  if (!worker_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    isStopping_ = true;
+  }
+  wake_.notify_all();
+  worker_.join();
+  std::lock_guard<std::mutex> lock(mutex_);
+  isStopping_ = false;
 }
 
 }  // namespace engine

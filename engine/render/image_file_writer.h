@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,8 +22,8 @@ class ImageFileWriter {
   /// Hears whether the file was written (a failure is logged with the path).
   using Done = std::function<void(bool ok, const std::string& path)>;
 
-  /// The process-wide writer; its thread starts with the first write and lasts as long
-  /// as the process.
+  /// The process-wide writer; its thread ("whelpwise-write") starts with the first write and
+  /// runs until stop().
   static ImageFileWriter& shared();
 
   /// Writes `pixels` to `path` as Image::saveToFile does (PNG or JPEG by the extension;
@@ -32,6 +33,9 @@ class ImageFileWriter {
   /// Waits for every write asked for so far and calls the `done` of each that has not had
   /// it yet; a host calls it before it stops, so that no picture is cut short. Game thread.
   void finishAll();
+  /// Finishes every write as finishAll does, then ends the writer's thread, so that none of
+  /// the game's threads outlives a run; the next write starts it again. Game thread.
+  void stop();
   /// Writes asked for whose `done` has not run yet. Game thread.
   size_t unfinishedCount() const { return waiting_.size(); }
 
@@ -49,13 +53,16 @@ class ImageFileWriter {
   /// Calls `done` of the writes finished so far. Game thread.
   void deliverWritten();
 
-  std::mutex mutex_;                    // guards queued_, written_, isWriting_ and isStarted_
+  std::mutex mutex_;                    // guards queued_, written_, isWriting_ and isStopping_
   std::condition_variable wake_;        // a job was queued
   std::condition_variable jobWritten_;  // a job was written
   std::deque<Job> queued_;
   std::vector<std::pair<uint64_t, bool>> written_;  // ids and whether they were written
   bool isWriting_ = false;
-  bool isStarted_ = false;
+  bool isStopping_ = false;  // the thread is asked to end once the queue is empty
+
+  // game thread only: the writer's thread while it runs
+  std::thread worker_;
 
   // game thread only: the callbacks of unfinished writes, with their paths
   std::map<uint64_t, std::pair<Done, std::string>> waiting_;

@@ -12,6 +12,7 @@
 #include "engine/platform/memory_key_value_store.h"
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/render/font_atlas_cache.h"
+#include "engine/render/image_file_writer.h"
 #include "engine/render/render_setup.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_frame_cache.h"
@@ -147,6 +148,7 @@ void GameLifecycle::end() {
   // application is there, not into the next run.
   if (ZRLayerJsonPreload* preload = ZRLayerJsonPreload::peekInstance()) preload->stopWorkers();
   engine::TextureCache::shared().stopWorkers();
+  engine::ImageFileWriter::shared().stop();  // every picture asked for is written first
   engine::Scheduler::shared().runGameThreadQueue();
   // Timers and listeners may point into the application: they go before it does.
   director->reset();

@@ -74,12 +74,13 @@ class GameLifecycle {
   bool enterForeground();
   bool isInBackground() const { return inBackground_; }
 
-  /// Ends the run: the store flushed, the scene ended, the loaders' workers stopped and what
-  /// they and the host handed to the game thread delivered, the caches of GL objects (textures,
-  /// sprite frames, glyph atlases, skeletons, the renderer's buffers and programs) emptied,
-  /// drawing taken down, the view let go, the application destroyed, the bridge host removed
-  /// and the bridge's state forgotten, the sound ended, the store closed, the clock and the
-  /// file lookups back to a new process's. Later calls do nothing; the destructor calls it.
+  /// Ends the run: the store flushed, the scene ended, the loaders' workers and the picture writer
+  /// stopped (its pictures written) and what they and the host handed to the game thread delivered,
+  /// the caches of GL objects (textures, sprite frames, glyph atlases, skeletons, the renderer's
+  /// buffers and programs) emptied, drawing taken down, the view let go, the application destroyed,
+  /// the bridge host removed and the bridge's state forgotten, the sound ended, the store closed,
+  /// the clock and the file lookups back to a new process's. Later calls do nothing; the destructor
+  /// calls it.
   void end();
 
  private:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/engine/render/picture_folder_test.h"
+#include "tests/harness/thread_names.h"
 
 namespace engine::testing {
 namespace {
@@ -61,6 +62,25 @@ TEST_F(ImageFileWriterTest, EachWriteIsAnsweredOnceOnTheGameThreadInOrder) {
   EXPECT_EQ(written->getPixel(5, 5), (Color4B{160, 160, 160, 255}));
   step();  // a delivery queued for a write already answered finds nothing to do
   EXPECT_EQ(answers.size(), paths.size());
+}
+
+TEST_F(ImageFileWriterTest, StopWritesWhatWasAskedForAndEndsTheThreadUntilTheNextWrite) {
+  std::vector<std::string> written;
+  auto done = [&](bool ok, const std::string& path) {
+    if (ok) written.push_back(path);
+  };
+  for (int i = 0; i < 3; ++i)
+    ImageFileWriter::shared().write(solid(9), dir_ + std::to_string(i) + ".png", false, done);
+  ImageFileWriter::shared().stop();
+  EXPECT_EQ(written.size(), 3u);  // none dropped
+  EXPECT_EQ(whelpwise_testing::threadsNamed("whelpwise-write"), 0);
+  ImageFileWriter::shared().stop();  // stopped already: nothing to do
+
+  ImageFileWriter::shared().write(solid(9), dir_ + "again.png", false, done);
+  EXPECT_EQ(whelpwise_testing::threadsNamed("whelpwise-write"), 1);
+  ImageFileWriter::shared().finishAll();
+  ASSERT_EQ(written.size(), 4u);
+  EXPECT_EQ(written.back(), dir_ + "again.png");
 }
 
 }  // namespace
