@@ -227,6 +227,9 @@ std::unique_ptr<PhysicsBodyRecord> PhysicsLoader::readBody(const std::string& bo
     def.filter.categoryBits = static_cast<uint16>(entry["filter_categoryBits"].asInt());
     def.filter.maskBits = static_cast<uint16>(entry["filter_maskBits"].asInt());
     def.filter.groupIndex = static_cast<int16>(entry["filter_groupIndex"].asInt());
+    const bool hasFileFilter = entry.find("filter_categoryBits") != nullptr ||
+                               entry.find("filter_maskBits") != nullptr ||
+                               entry.find("filter_groupIndex") != nullptr;
     def.friction = std::max(0.0f, readFloat(entry["friction"]));
     def.restitution = std::max(0.0f, readFloat(entry["restitution"]));
     float density = readFloat(entry["density"]);
@@ -245,6 +248,8 @@ std::unique_ptr<PhysicsBodyRecord> PhysicsLoader::readBody(const std::string& bo
       auto fixture = std::make_unique<PhysicsFixtureRecord>();
       fixture->fixture = def;
       fixture->callbackValue = callbackValue;
+      fixture->fileFilter = def.filter;
+      fixture->hasFileFilter = hasFileFilter;
       fixture->shape = std::move(shape);
       fixture->fixture.shape = fixture->shape.get();
       record->fixtures.push_back(std::move(fixture));
@@ -319,27 +324,44 @@ std::unique_ptr<PhysicsBodyRecord> PhysicsLoader::readBody(const std::string& bo
   return record;
 }
 
-bool PhysicsLoader::addFixturesToBody(b2Body* body, const std::string& name, uint16_t categoryBits,
-                                      uint16_t maskBits, int16_t groupIndex) {
+PhysicsBodyRecord* PhysicsLoader::attachableBody(b2Body* body, const std::string& name) {
   if (body == nullptr) {
     engine::logWarning("PhysicsLoader: %s: %s", name.c_str(), "no physics body to attach to");
-    return false;
+    return nullptr;
   }
   auto it = bodies_.find(name);
   if (it == bodies_.end()) {
     engine::logWarning("PhysicsLoader: %s: %s", name.c_str(), "no such body was loaded");
-    return false;
+    return nullptr;
   }
   if (body->GetWorld()->IsLocked()) {
     engine::logWarning("PhysicsLoader: %s: %s", name.c_str(),
                        "the world is stepping; fixtures cannot be added now");
-    return false;
+    return nullptr;
   }
-  for (const auto& fixture : it->second->fixtures) {
+  return it->second.get();
+}
+
+bool PhysicsLoader::addFixturesToBody(b2Body* body, const std::string& name, uint16_t categoryBits,
+                                      uint16_t maskBits, int16_t groupIndex) {
+  PhysicsBodyRecord* record = attachableBody(body, name);
+  if (record == nullptr) return false;
+  for (const auto& fixture : record->fixtures) {
     fixture->fixture.filter.categoryBits = categoryBits;
     fixture->fixture.filter.maskBits = maskBits;
     fixture->fixture.filter.groupIndex = groupIndex;
     body->CreateFixture(&fixture->fixture);
+  }
+  return true;
+}
+
+bool PhysicsLoader::addFixturesToBody(b2Body* body, const std::string& name) {
+  PhysicsBodyRecord* record = attachableBody(body, name);
+  if (record == nullptr) return false;
+  for (const auto& fixture : record->fixtures) {
+    b2FixtureDef def = fixture->fixture;
+    def.filter = fixture->hasFileFilter ? fixture->fileFilter : b2Filter();
+    body->CreateFixture(&def);
   }
   return true;
 }

@@ -25,6 +25,10 @@ struct PhysicsFixtureRecord {
   std::unique_ptr<b2Shape> shape;
   /// "userdataCbValue" of the file, 0 when absent.
   int callbackValue = 0;
+  /// The collision filter the file gives ("filter_categoryBits", "filter_maskBits",
+  /// "filter_groupIndex"), and whether it gives one at all (any of the three keys).
+  b2Filter fileFilter;
+  bool hasFileFilter = false;
 };
 
 /// The fixtures of one body in file order, and its anchor point.
@@ -65,6 +69,10 @@ class PhysicsLoader {
   /// an unknown name.
   bool addFixturesToBody(b2Body* body, const std::string& name, uint16_t categoryBits,
                          uint16_t maskBits, int16_t groupIndex);
+  /// The same with the collision filter the file gives each fixture, or Box2D's default filter
+  /// (category 1, every mask bit, group 0: it collides with everything) for a fixture the file
+  /// gives none.
+  bool addFixturesToBody(b2Body* body, const std::string& name);
   /// The named body's anchor point; (0, 0) (logged) for an unknown name.
   engine::Vec2 getAnchorPointForShape(const std::string& name) const;
   /// Points per metre of the last file read (0 before any).
@@ -81,6 +89,9 @@ class PhysicsLoader {
   void reset();
 
  private:
+  /// The named body's records when fixtures can be attached to `body` now; null (logged) when
+  /// not.
+  PhysicsBodyRecord* attachableBody(b2Body* body, const std::string& name);
   std::unique_ptr<PhysicsBodyRecord> readBody(const std::string& bodyName,
                                               const engine::Value& body, float ratio) const;
 

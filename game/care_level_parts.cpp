@@ -28,14 +28,7 @@ ZRSkeletonAnimation* CareLevelParts::createDog(PBase* level, const std::string& 
     level->setUnplayable();
     return nullptr;
   }
-  if (layout->getSubNode(kDogPlace) != nullptr) {
-    layout->replaceSubNode(kDogPlace, dog, true);
-  } else {
-    engine::logError("%s: %s \"%s\" %s %s", owner, "no node", kDogPlace, "in", layoutFile.c_str());
-    const engine::Size& size = layout->getContentSize();
-    dog->setPosition({size.width / 2.0f, size.height * 0.1f});
-    layout->addChild(dog, 1);
-  }
+  placeDog(layout, dog, layoutFile, owner);
   dog->playAnimation(kDogIdle, true, 0);
   dog->setSkin(kPregnantSkin);
   dog->setSlotOpacity(kGelSlot, 0);
@@ -52,6 +45,28 @@ ZRSkeletonAnimation* CareLevelParts::createDog(PBase* level, const std::string& 
         if (entry != nullptr) scene->onAnimationCompleted(entry->getTrackIndex(), loopCount);
       }));
   return dog;
+}
+
+void CareLevelParts::placeDog(ZRLayerJson* layout, ZRSkeletonAnimation* dog,
+                              const std::string& layoutFile, const char* owner) {
+  if (layout->getSubNode(kDogPlace) != nullptr) {
+    layout->replaceSubNode(kDogPlace, dog, true);
+    return;
+  }
+  engine::logError("%s: %s \"%s\" %s %s", owner, "no node", kDogPlace, "in", layoutFile.c_str());
+  const engine::Size& size = layout->getContentSize();
+  dog->setPosition({size.width / 2.0f, size.height * 0.1f});
+  layout->addChild(dog, 1);
+}
+
+ZRSprite* CareLevelParts::layoutSprite(const PBase& level, const std::string& name,
+                                       const std::string& layoutFile, const char* owner) {
+  ZRLayerJson* layout = level.getSceneJson();
+  ZRSprite* sprite = layout != nullptr ? layout->getSubSprite(name) : nullptr;
+  if (sprite == nullptr)
+    engine::logError("%s: %s \"%s\" %s %s", owner, "no sprite", name.c_str(), "in",
+                     layoutFile.c_str());
+  return sprite;
 }
 
 bool CareLevelParts::buildLayout(PBase* level, const std::string& file, const char* owner) {

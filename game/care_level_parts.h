@@ -10,6 +10,7 @@ class PBase;
 class ZRLayer;
 class ZRLayerJson;
 class ZRSkeletonAnimation;
+class ZRSprite;
 
 class CareLevelParts {
  public:
@@ -38,6 +39,17 @@ class CareLevelParts {
   /// played (PBase::setUnplayable). `layoutFile` names the layout in logs.
   static ZRSkeletonAnimation* createDog(PBase* level, const std::string& layoutFile,
                                         const char* owner, std::function<void()> onTap);
+
+  /// Puts `dog` in place of the node "node_skeleton" of `layout`, taking its place, scale and
+  /// z-order; when the layout lacks that node, near the bottom of the layout (logged with
+  /// `owner` and `layoutFile`).
+  static void placeDog(ZRLayerJson* layout, ZRSkeletonAnimation* dog, const std::string& layoutFile,
+                       const char* owner);
+
+  /// The sprite named `name` in `level`'s layout, or null (logged with `owner`, naming the node
+  /// and `layoutFile`).
+  static ZRSprite* layoutSprite(const PBase& level, const std::string& name,
+                                const std::string& layoutFile, const char* owner);
 
   /// Builds `level`'s layout from `file` (PBase::initSceneJson); false when there is none, and the
   /// level cannot be played (logged with `owner`).

@@ -7,9 +7,6 @@
 #include "app/common.h"
 #include "app/game_data_manager.h"
 #include "app/game_strings.h"
-#include "engine/actions/delay_time.h"
-#include "engine/actions/instant_actions.h"
-#include "engine/actions/sequence.h"
 #include "engine/base/log.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/skeleton/animation.h"
@@ -259,19 +256,16 @@ void DogModel::onEnterTransitionDidFinish() {
   ZRLayer::onEnterTransitionDidFinish();
   playIdleAni();
   // Entering again (a model moved to another parent) restarts the loop rather than doubling it.
-  stopActionByTag(kSpecialLoopActionTag);
+  unschedule(kSpecialLoopKey);
   if (specialLoop_) scheduleSpecialAni(0.0f);
 }
 
 void DogModel::scheduleSpecialAni(float extra) {
   ZRUtils::randomize();
-  auto* wait = engine::DelayTime::create(nextSpecialWait(extra));
-  // Safe to capture this: the sequence below runs on this model.
-  auto* play = engine::CallFunc::create([this] { playSpecialAni(); });
-  engine::Sequence* loop = engine::Sequence::create(wait, play);
-  if (loop == nullptr) return;
-  loop->setTag(kSpecialLoopActionTag);
-  runAction(loop);
+  // A timer, not an action: the wait is not motion, so a script waiting for the game to be idle
+  // is not held up by it, and it pauses and goes with the model as its actions do.
+  // Safe to capture this: the model's own timers end with it.
+  scheduleOnce([this](float) { playSpecialAni(); }, nextSpecialWait(extra), kSpecialLoopKey);
 }
 
 void DogModel::playSpecialAni() {

@@ -26,8 +26,8 @@ class DogModel : public ZRLayer {
   /// The size of a click area, design points.
   static constexpr float kClickAreaWidth = 150.0f;
   static constexpr float kClickAreaHeight = 100.0f;
-  /// The tag of the action that runs the special-animation loop.
-  static constexpr int kSpecialLoopActionTag = 9201;
+  /// The key of the timer that brings the next special animation.
+  static constexpr const char* kSpecialLoopKey = "special animation";
   static constexpr const char* kDressUpParticle = "particles/magic.plist";
 
   static constexpr const char* kIdleAnimation = "aniIdle";

@@ -33,6 +33,7 @@ class GVPopupMenu;
 class GVSnapshotLayer;
 class P122_Prepare;
 class ZRLayerJson;
+class ZRSkeletonAnimation;
 
 class PBase : public ZRLayer {
  public:
@@ -183,6 +184,42 @@ class PBase : public ZRLayer {
   /// Makes a framework node a tool: no press effect, relative moves, not swallowing, the
   /// three tool reactions as its callbacks; then saveToolStatus.
   void addListener(engine::Node* tool);
+  /// Makes a framework node a tool of `owner` (a level, or a dialog with a tool protocol of its
+  /// own): no press effect, relative moves, not swallowing, `began`, `willMoveTo` and `ended` as
+  /// its callbacks (the owner held weakly: a tool may outlive it in a pending action); then
+  /// saveToolStatus. False (logged) for a node without touch behaviour.
+  template <class Owner>
+  static bool makeTool(engine::Node* tool, Owner* owner,
+                       bool (Owner::*began)(engine::Node*, ZRTouchEvent*),
+                       bool (Owner::*willMoveTo)(engine::Node*, ZRTouchEvent*),
+                       void (Owner::*ended)(engine::Node*, ZRTouchEvent*)) {
+    ZRBase* base = prepareTool(tool);
+    if (base == nullptr) return false;
+    base->bindTouchCallbacks(owner, began, willMoveTo, ended);
+    saveToolStatus(tool);
+    return true;
+  }
+  /// Moves a tool back to its saved position, scale and rotation in `duration` seconds (stopping
+  /// its actions when asked), and calls `owner`'s `restored`(tool) once that time has passed:
+  /// timed on the owner (a level, or a dialog with a tool protocol of its own), so that stopping
+  /// the tool's actions cannot lose the call. False (nothing done) without a ZRBase.
+  template <class Owner>
+  static bool returnTool(Owner* owner, engine::Node* tool, float duration, bool stopActions,
+                         void (Owner::*restored)(engine::Node*)) {
+    ZRBase* base = ZRBase::convertToZRBase(tool);
+    if (base == nullptr) return false;
+    if (stopActions) tool->stopAllActions();
+    base->restoreSavedPosition(duration);
+    base->restoreSavedScale(duration);
+    base->restoreSavedRotation(duration);
+    engine::RefPtr<engine::Node> held(tool);
+    // Safe to capture the owner: scheduled on it, which unschedules it when it goes.
+    owner->scheduleOnce([owner, held, restored](float) { (owner->*restored)(held.get()); },
+                        duration > 0.0f ? duration : 0.0f, toolRestoredKey(tool));
+    return true;
+  }
+  /// The scheduler key of the pending restore call of one tool.
+  static std::string toolRestoredKey(const engine::Node* tool);
   /// Saves position, scale, z-order and rotation in the node's ZRBase (nothing without one).
   static void saveToolStatus(engine::Node* node);
   /// Moves the tool back to its saved state in `duration` seconds (stopping its actions when
@@ -311,6 +348,12 @@ class PBase : public ZRLayer {
   void addBannerShiftNode(engine::Node* node);
   bool isBannerShown() const { return bannerShown_; }
 
+  // ---- building a level ----
+
+  /// A skeleton from `path` + ".json" and `path` + ".atlas" (its data shared through the
+  /// skeleton cache); null (logged, naming the file) when they cannot be read.
+  static ZRSkeletonAnimation* loadSkeleton(const std::string& path);
+
   // ---- parts ----
 
   ZRLayerJson* getSceneJson() const { return sceneJson_.get(); }
@@ -331,6 +374,11 @@ class PBase : public ZRLayer {
   /// The opaque pointer given to createScene; absent in the game.
   void* getSceneData() const { return sceneData_; }
   void setSceneData(void* data) { sceneData_ = data; }
+  /// The scene layout's node (or sprite, or layer) registered as `name`; null without a layout
+  /// or such a node.
+  engine::Node* layoutNode(const std::string& name) const;
+  ZRSprite* layoutSprite(const std::string& name) const;
+  ZRLayer* layoutLayer(const std::string& name) const;
 
   // ---- screen geometry (design points, filled at creation) ----
 
@@ -376,6 +424,8 @@ class PBase : public ZRLayer {
   void calmPromptedTool();
   /// Hearts a level won and the hub never turned into medals: they become medals now.
   static void creditPendingHearts();
+  /// The touch settings every tool shares; the node's ZRBase, or null (logged).
+  static ZRBase* prepareTool(engine::Node* tool);
   /// The scene layout, or the layer itself while it has none: where targets and particles go.
   engine::Node* layoutOrSelf();
   /// Stops the heal guide arrow when `touch` is the one that started it; whether it was.

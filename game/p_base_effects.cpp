@@ -105,6 +105,18 @@ engine::Node* PBase::layoutOrSelf() {
   return this;
 }
 
+engine::Node* PBase::layoutNode(const std::string& name) const {
+  return sceneJson_ != nullptr ? sceneJson_->getSubNode(name) : nullptr;
+}
+
+ZRSprite* PBase::layoutSprite(const std::string& name) const {
+  return sceneJson_ != nullptr ? sceneJson_->getSubSprite(name) : nullptr;
+}
+
+ZRLayer* PBase::layoutLayer(const std::string& name) const {
+  return sceneJson_ != nullptr ? sceneJson_->getSubLayer(name) : nullptr;
+}
+
 engine::Node* PBase::addParticleEffect(const std::string& file, const engine::Vec2& point,
                                        engine::Node* parent) {
   if (parent == nullptr) parent = layoutOrSelf();

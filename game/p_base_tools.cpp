@@ -21,11 +21,6 @@ namespace {
 constexpr const char* kGameFinishKey = "PBase::gameFinish";
 constexpr const char* kToolRestoredKeyPrefix = "PBase::toolRestored:";
 
-/// The scheduler key of the pending restore notification of one tool.
-std::string toolRestoredKey(const engine::Node* tool) {
-  return kToolRestoredKeyPrefix + std::to_string(reinterpret_cast<uintptr_t>(tool));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- tools
@@ -38,18 +33,20 @@ void PBase::registToolSpriteTouchEvent(std::initializer_list<engine::Node*> tool
 }
 
 void PBase::addListener(engine::Node* tool) {
+  makeTool(tool, this, &PBase::onTouchToolBegin, &PBase::onTouchToolMoveing,
+           &PBase::onTouchToolEnd);
+}
+
+ZRBase* PBase::prepareTool(engine::Node* tool) {
   ZRBase* base = ZRBase::convertToZRBase(tool);
   if (base == nullptr) {
     engine::logWarning("%s: %s", "addListener", "a tool without touch behaviour is ignored");
-    return;
+    return nullptr;
   }
   base->noClickMoveEffect();
   base->setRelativeMove(true);
   base->setTouchSwallowsTouches(false);
-  // The callbacks reach the level weakly: a tool may outlive it in a pending action.
-  base->bindTouchCallbacks(this, &PBase::onTouchToolBegin, &PBase::onTouchToolMoveing,
-                           &PBase::onTouchToolEnd);
-  saveToolStatus(tool);
+  return base;
 }
 
 void PBase::saveToolStatus(engine::Node* node) {
@@ -61,21 +58,17 @@ void PBase::saveToolStatus(engine::Node* node) {
   base->saveCurrentRotation();
 }
 
+std::string PBase::toolRestoredKey(const engine::Node* tool) {
+  return kToolRestoredKeyPrefix + std::to_string(reinterpret_cast<uintptr_t>(tool));
+}
+
 void PBase::restoreToolStatus(engine::Node* node, float duration, bool stopActions) {
-  ZRBase* base = ZRBase::convertToZRBase(node);
-  if (base == nullptr) return;
+  if (ZRBase::convertToZRBase(node) == nullptr) return;
   setEnabled(false, true);
   if (GVPopupMenu* menu = popupMenu_.get()) menu->setEnabled(true, true);
-  if (stopActions) node->stopAllActions();
-  base->restoreSavedPosition(duration);
-  base->restoreSavedScale(duration);
-  base->restoreSavedRotation(duration);
   // Timed on the level rather than on the tool, so that a level stopping the tool's actions
   // cannot lose the notification (and leave the level's touches off).
-  engine::RefPtr<engine::Node> tool(node);
-  // Safe to capture this: scheduled on this node, which unschedules it when it goes.
-  scheduleOnce([this, tool](float) { onNotifyOverToolRestored(tool.get()); },
-               std::max(0.0f, duration), toolRestoredKey(node));
+  returnTool(this, node, duration, stopActions, &PBase::onNotifyOverToolRestored);
 }
 
 void PBase::onNotifyOverToolRestored(engine::Node* node) {

@@ -245,10 +245,12 @@ void Scheduler::tickTimer(Timer& timer, double dt) {
   timer.elapsed += dt;
   auto fire = [&](double covered) {
     ++timer.timesExecuted;
+    // A timer's last run ends it before its callback, so the callback may schedule its key
+    // again (a one-shot timer that brings the next one) and get a timer of its own.
+    if (!timer.runsForever() && timer.timesExecuted > timer.repeat) timer.isCancelled = true;
     // Copy the callback: it may unschedule (and so mark) its own timer.
     SchedulerCallback callback = timer.callback;
     callback(static_cast<float>(covered));
-    if (!timer.runsForever() && timer.timesExecuted > timer.repeat) timer.isCancelled = true;
   };
   if (timer.useDelay) {
     if (timer.elapsed < timer.delay) return;

@@ -8,10 +8,14 @@
 #include "game/main_scene.h"
 #include "game/welecome.h"
 // The care levels, one folder each under game/levels/ (README: "Adding a level").
+#include "game/levels/bath_room/p006_bath_room.h"
+#include "game/levels/babysitting/p007_babysitting.h"
 #include "game/levels/cosplay/p008_cosplay.h"
 #include "game/levels/examine/p002_examine.h"
 #include "game/levels/look_after/p001_look_after.h"
+#include "game/levels/operation/p004_operation.h"
 #include "game/levels/pre_bearing/p005_pre_bearing.h"
+#include "game/levels/room/p003_room.h"
 
 namespace {
 
@@ -43,8 +47,8 @@ const std::vector<SceneRow>& rows() {
       {
           .number = kGameRoom,
           .name = "Room",
-          .createScene = nullptr,
-          .asyncLoadSceneResource = nullptr,
+          .createScene = &P003_Room::createScene,
+          .asyncLoadSceneResource = &P003_Room::asyncLoadSceneResource,
           .soundGroups = {"P003"},
           .musicKey = "BGM:BGM_1",
           .hearts = 2,
@@ -53,8 +57,8 @@ const std::vector<SceneRow>& rows() {
       {
           .number = kGameOperation,
           .name = "Operation",
-          .createScene = nullptr,
-          .asyncLoadSceneResource = nullptr,
+          .createScene = &P004_Operation::createScene,
+          .asyncLoadSceneResource = &P004_Operation::asyncLoadSceneResource,
           .soundGroups = {"P004"},
           .musicKey = "BGM:BGM_3",
           .hearts = 2,
@@ -74,8 +78,8 @@ const std::vector<SceneRow>& rows() {
       {
           .number = kGameBathRoom,
           .name = "BathRoom",
-          .createScene = nullptr,
-          .asyncLoadSceneResource = nullptr,
+          .createScene = &P006_BathRoom::createScene,
+          .asyncLoadSceneResource = &P006_BathRoom::asyncLoadSceneResource,
           .soundGroups = {"P006"},
           .musicKey = "BGM:BGM_4",
           .hearts = 3,
@@ -84,8 +88,8 @@ const std::vector<SceneRow>& rows() {
       {
           .number = kGameBabysitting,
           .name = "Babysitting",
-          .createScene = nullptr,
-          .asyncLoadSceneResource = nullptr,
+          .createScene = &P007_Babysitting::createScene,
+          .asyncLoadSceneResource = &P007_Babysitting::asyncLoadSceneResource,
           .soundGroups = {"P007"},
           .musicKey = "BGM:BGM_1",
           .hearts = 4,

@@ -15,7 +15,7 @@ using app_testing::AppTest;
 class SoundTable : public AppTest {};
 
 TEST_F(SoundTable, RowsCarryTheirSettings) {
-  EXPECT_EQ(Table::mapdata.size(), 108u);
+  EXPECT_EQ(Table::mapdata.size(), 111u);
   for (const auto& [key, t] : Table::mapdata) {
     EXPECT_EQ(t.key, key);
     EXPECT_EQ(t.mode, "NoRepetitionRandom") << key;
@@ -42,8 +42,12 @@ TEST_F(SoundTable, RowsCarryTheirSettings) {
       {"P004:Electricity", "sound/P004_electricity.mp3", true, 0.6f, 0.0f, ""},
       {"P004:move_gear", "", true, 0.0f, 0.0f, ""},
       {"P005:comb", "sound/P005_comb.mp3", true, 0.7f, 0.0f, "P005:comb"},
+      {"P006:bath_towel", "sound/P005_bath_towel.mp3", false, 0.0f, 0.0f, ""},
       {"P009:frisbee", "sound/sfx_livingroom_1.mp3", false, 0.4f, 0.0f, ""},
       {"BGM:BGM_4", "sound/BGM_outdoors.mp3", false, 0.0f, 0.0f, ""},
+      // the room's "taken away" and the sleeping puppy's snore, which plays until stopped
+      {"General:correct02", "sound/general_correct2.mp3", false, 0.0f, 0.0f, ""},
+      {"General:dog_zzz", "sound/General_dog_zzz.mp3", true, 0.0f, 0.0f, ""},
   };
   for (const Case& c : cases) {
     std::optional<SoundTemplate> t = Table::Tem(c.key);
@@ -82,7 +86,7 @@ TEST_F(SoundTable, RebuiltWhenTheLanguageChanges) {
   ConfigLanguageSetting::instance()->setCurLanguage(2);
   EXPECT_FALSE(Table::has("Test:extra"));
   EXPECT_EQ(Table::lastLoadLanguage, "French");
-  EXPECT_EQ(Table::mapdata.size(), 108u);
+  EXPECT_EQ(Table::mapdata.size(), 111u);
 }
 
 }  // namespace

@@ -173,6 +173,34 @@ TEST_F(PhysicsLoaderTest, AttachingReplacesTheFilterOfTheFile) {
   EXPECT_LT(b->GetPosition().y, 0.0f);  // it falls
 }
 
+TEST_F(PhysicsLoaderTest, AttachingWithTheFilesFilterKeepsItOrTakesTheDefault) {
+  // A fixture without filter keys gets Box2D's default filter, not the zeros it reads as (which
+  // would collide with nothing); one with filter keys keeps them, even after an attach with
+  // other values.
+  const std::string plain =
+      "<key>density</key><real>1</real><key>fixture_type</key><string>POLYGON</string>"
+      "<key>polygons</key><array>" +
+      kSquare + "</array>";
+  ASSERT_TRUE(loader().addShapesWithString(
+      shapeFile(body("duck", {plain, polygonFixture({kTriangle})})), "toys"));
+  attach("duck", 4, 6, 2);
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  b2Body* b = world_->CreateBody(&def);
+  ASSERT_TRUE(loader().addFixturesToBody(b, "duck"));
+  std::vector<b2Fixture*> fixtures = fixturesOf(b);
+  ASSERT_EQ(fixtures.size(), 2u);
+  const b2Filter defaults;
+  EXPECT_EQ(fixtures[0]->GetFilterData().categoryBits, defaults.categoryBits);
+  EXPECT_EQ(fixtures[0]->GetFilterData().maskBits, defaults.maskBits);
+  EXPECT_EQ(fixtures[0]->GetFilterData().groupIndex, defaults.groupIndex);
+  EXPECT_EQ(fixtures[1]->GetFilterData().categoryBits, 1u);
+  EXPECT_EQ(fixtures[1]->GetFilterData().maskBits, 0xFFFFu);
+  EXPECT_EQ(fixtures[1]->GetFilterData().groupIndex, -3);
+  EXPECT_FALSE(loader().addFixturesToBody(b, "swan"));
+  EXPECT_FALSE(loader().addFixturesToBody(nullptr, "duck"));
+}
+
 TEST_F(PhysicsLoaderTest, ALaterFileReplacesABodyAndResetEmpties) {
   ASSERT_TRUE(
       loader().addShapesWithString(shapeFile(body("duck", {polygonFixture({kSquare, kSquare})}) +

@@ -322,7 +322,7 @@ TEST_F(DogModelTest, SpecialAnimationsComeEvery10To15SecondsWhileIdling) {
   Puppy* puppy = addModel<Puppy>(false);
   ASSERT_NE(puppy, nullptr);
   EXPECT_EQ(puppy->getSkeleton()->getPlayingAnimationName(0), "aniIdle");
-  EXPECT_NE(puppy->getActionByTag(DogModel::kSpecialLoopActionTag), nullptr);
+  EXPECT_TRUE(puppy->isScheduled(DogModel::kSpecialLoopKey));
   stepSeconds(9.9);
   EXPECT_EQ(puppy->getSkeleton()->getAnimationName(0), "aniIdle");
   int specials = 0;

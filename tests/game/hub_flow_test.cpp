@@ -106,26 +106,9 @@ StoredProgress readStore(const fs::path& dataDir) {
   return progress;
 }
 
-class HubFlow : public ::testing::Test {
+class HubFlow : public game_testing::PlayerRunTest {
  protected:
-  void SetUp() override {
-    if (!engine::HeadlessGLView::isAvailable())
-      GTEST_SKIP() << engine::HeadlessGLView::unavailableReason();
-    // The scene table is registered by the player's launch, as in a new process.
-    whelpwise_testing::resetProcessState();
-    dir_ = whelpwise_testing::processTempFolder(
-        "hub_flow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  // A failed run keeps its screenshots and store for a look.
-  void TearDown() override {
-    if (HasFailure()) {
-      std::printf("hub flow: screenshots kept in %s\n", dir_.c_str());
-    } else {
-      fs::remove_all(dir_);
-    }
-  }
+  HubFlow() : PlayerRunTest("hub_flow") {}
 
   static std::string script(const char* name) {
     return std::string(WHELPWISE_TEST_DATA_DIR) + "scripts/" + name;
@@ -137,8 +120,6 @@ class HubFlow : public ::testing::Test {
     std::ofstream(path) << text;
     return path.string();
   }
-
-  fs::path dir_;
 };
 
 const engine::Color4B kCard{0xFF, 0xF3, 0xD6, 255};
@@ -213,7 +194,6 @@ TEST_F(HubFlow, StartsAtTheHubWithStoredProgressAndOpensTheThirdDogsThreeLevels)
   run.options.startDog = "Cara";
   // Cara has finished the first two levels: the first three are open.
   run.options.storeValues = {{"Cara", "1,1,1,0,0,0,0,0,0"}, {"medalCount", "2"}};
-  run.options.dumpTreePath = (dir_ / "choice.json").string();
   ASSERT_EQ(run.run(writeScript(R"(wait-for scene Mainscene 15
 wait-for idle
 expect store Cara 1,1,1,0,0,0,0,0,0
@@ -221,19 +201,19 @@ expect store Bruce 1,0,0,0,0,0,0,0,0
 tap @Cara
 wait-for @level1 visible
 wait-for idle
-# the third level is open: it asks for its scene (not built yet); the fourth is closed
-tap @level3
-wait-for idle
-expect log "no scene is registered under 2"
+# the fourth level is closed; the third is open and leads to the room
 tap @level4
 wait-for idle
 expect no-log "no scene is registered under 3"
 expect @level1 visible
+dump choice
+tap @level3
+wait-for scene Room 20
 )")),
             0);
   EXPECT_FALSE(run.logged("leaving P010")) << "the welcome scene was never built";
   // The level choice's sprites carry their state in their user tag.
-  std::ifstream in(dir_ / "choice.json");
+  std::ifstream in(dir_ / "shots" / "choice.json");
   std::stringstream text;
   text << in.rdbuf();
   std::unique_ptr<ZRJson> tree = ZRJson::parse(text.str(), "choice.json");
@@ -267,18 +247,25 @@ TEST_F(HubFlow, StartsAtALevelWithTheChosenDog) {
 
 TEST_F(HubFlow, AStartThatDoesNotFitTheGameIsABadOption) {
   struct Case {
-    const char* scene;
+    std::string scene;
     const char* dog;
-    const char* message;
+    std::string message;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"Kennel", "", "--scene Kennel: no scene is named 'Kennel' (the scene table: LookAfter 0"},
-      // (the scenes the game has follow, as the levels are built)
-      {"Room", "", "--scene Room: scene 2 (Room) is not built yet; the game has LookAfter 0, "},
       {"13", "Rex",
        "--dog Rex: no dog of that name (the dogs: Bruce, Buck, Cara, Kuby, Molly "
        "and Yomi)"},
   };
+  // A level of the table not built yet, while there is one (the scenes the game has follow).
+  for (const SceneRow& row : sceneTable()) {
+    if (row.isReserved || row.name == nullptr || row.createScene) continue;
+    const std::string name = row.name;
+    cases.push_back({name, "",
+                     "--scene " + name + ": scene " + std::to_string(static_cast<int>(row.number)) +
+                         " (" + name + ") is not built yet; the game has LookAfter 0, "});
+    break;
+  }
   for (const Case& c : cases) {
     PlayerRun run(dir_, "shots");
     run.options.startScene = c.scene;

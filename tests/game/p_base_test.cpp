@@ -15,8 +15,8 @@
 #include "components/gv_snapshot_layer.h"
 #include "components/gv_toolbar.h"
 #include "engine/scene/layer_color.h"
-#include "framework/zr_button.h"
 #include "framework/utils/zr_utils_snapshot.h"
+#include "framework/zr_button.h"
 #include "game/p123_result.h"
 #include "tests/game/p_base_fixture.h"
 

@@ -1,21 +1,27 @@
 // PlayerRun: one run of the desktop player, headless and in-process, on a data folder of its
-// own: a script, its screenshots, and the log it wrote (kept beside them as NAME.log).
+// own: a script, its screenshots, and the log it wrote (kept beside them as NAME.log); and
+// PlayerRunTest, the fixture of the tests that play such runs.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/ref_ptr.h"
 #include "engine/platform/language.h"
+#include "engine/render/headless_gl_view.h"
 #include "engine/render/image.h"
 #include "host/desktop/player.h"
 #include "tests/harness/captured_log.h"
 #include "tests/harness/image_file.h"
+#include "tests/harness/process_reset.h"
+#include "tests/harness/temp_folder.h"
 
 namespace game_testing {
 
@@ -71,6 +77,36 @@ class PlayerRun {
   std::string name_;
   std::vector<std::string> lines_;
   std::vector<std::string> errors_;
+};
+
+/// A test that plays the game in the player: skipped where EGL gives no context, the game's
+/// process state fresh (the player's launch registers the scene table, as in a new process), and
+/// a folder of its own for the runs, named `prefix` + the test's name, kept with its screenshots,
+/// stores and logs when the test fails.
+class PlayerRunTest : public ::testing::Test {
+ protected:
+  explicit PlayerRunTest(std::string prefix) : prefix_(std::move(prefix)) {}
+
+  void SetUp() override {
+    if (!engine::HeadlessGLView::isAvailable())
+      GTEST_SKIP() << engine::HeadlessGLView::unavailableReason();
+    whelpwise_testing::resetProcessState();
+    dir_ = whelpwise_testing::processTempFolder(
+        prefix_ + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (dir_.empty()) return;
+    if (HasFailure()) {
+      std::printf("%s: screenshots, stores and logs kept in %s\n", prefix_.c_str(), dir_.c_str());
+    } else {
+      std::filesystem::remove_all(dir_);
+    }
+  }
+
+  std::string prefix_;
+  std::filesystem::path dir_;
 };
 
 }  // namespace game_testing

@@ -95,11 +95,7 @@ bool P002_Examine::init() {
 // ---------------------------------------------------------------- the layout and the tools
 
 ZRSprite* P002_Examine::layoutSprite(const std::string& name) const {
-  ZRSprite* sprite = sceneJson_ != nullptr ? sceneJson_->getSubSprite(name) : nullptr;
-  if (sprite == nullptr)
-    engine::logError("%s: %s \"%s\" %s %s", "P002_Examine", "no sprite", name.c_str(), "in",
-                     P002JsonPath);
-  return sprite;
+  return CareLevelParts::layoutSprite(*this, name, P002JsonPath, "P002_Examine");
 }
 
 void P002_Examine::initSceneJson(const std::string& file) {

@@ -84,11 +84,7 @@ void P001_LookAfter::initOthers() {
 }
 
 ZRSprite* P001_LookAfter::layoutSprite(const std::string& name) {
-  ZRSprite* sprite = sceneJson_ != nullptr ? sceneJson_->getSubSprite(name) : nullptr;
-  if (sprite == nullptr)
-    engine::logError("%s: %s \"%s\" %s %s", "P001_LookAfter", "no sprite", name.c_str(), "in",
-                     kLayoutFile);
-  return sprite;
+  return CareLevelParts::layoutSprite(*this, name, kLayoutFile, "P001_LookAfter");
 }
 
 // ---------------------------------------------------------------- the dog

@@ -2,6 +2,7 @@
 // pausing, and the game-thread queue.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +66,24 @@ TEST(Scheduler, OneShotFiresOnceAtItsDelayAndThenIsGone) {
   }
   EXPECT_NEAR(firedAt, 0.1, kFrame + 1e-6);
   EXPECT_FALSE(s.isScheduled("once", &target));
+}
+
+TEST(Scheduler, AOneShotMayScheduleItsOwnKeyAgainToBringTheNext) {
+  Scheduler s;
+  int target = 0;
+  int fires = 0;
+  std::function<void(float)> next = [&](float) {
+    ++fires;
+    s.scheduleOnce(next, &target, 0.1f, "next");
+  };
+  s.scheduleOnce(next, &target, 0.1f, "next");
+  for (int i = 0; i < 60; ++i) {
+    s.update(kFrame);
+    ASSERT_TRUE(s.isScheduled("next", &target)) << "frame " << i;
+  }
+  // Every 0.1 s and a frame at most (each new timer starts counting the frame after).
+  EXPECT_GE(fires, 8);
+  EXPECT_LE(fires, 10);
 }
 
 TEST(Scheduler, KeyedOneShotsOnPlainObjectsAreIndependentPerTarget) {

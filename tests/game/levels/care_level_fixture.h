@@ -1,10 +1,10 @@
 // CareLevelTest<Level>: a care level on the headless harness with the placeholder pack, started
 // without its introduction, and the moves a child makes: a tool picked up and dragged until its
 // centre is over a point or a node (plus an offset), and let go; small wiggles; a tap held for a
-// while; the game sent to the background and back. Each level's fixture derives from it and adds
-// the level's tasks. Below it, the tables every level's robustness test runs: interruptions that
-// must not lock the level, ways out that keep the stored progress, broken assets that are named
-// and never crash it.
+// while; a tap on the middle of what a finger sees of a layout's node; the game sent to the
+// background and back. Each level's fixture derives from it and adds the level's tasks. Below
+// it, the tables every level's robustness test runs: interruptions that must not lock the level,
+// ways out that keep the stored progress, broken assets that are named and never crash it.
 #pragma once
 
 #include <cstddef>
@@ -45,12 +45,14 @@ class CareLevelTest : public LevelTest {
   // The helpers are public so that tables of cases (lambdas) can use them.
  public:
   using HeadlessTest::clearLog;
+  using HeadlessTest::clock;
   using HeadlessTest::director;
   using HeadlessTest::keyPress;
   using HeadlessTest::logContains;
   using HeadlessTest::step;
   using HeadlessTest::stepFrames;
   using HeadlessTest::stepSeconds;
+  using HeadlessTest::store;
   using HeadlessTest::tap;
   using HeadlessTest::touchBegan;
   using HeadlessTest::touchCancelled;
@@ -62,8 +64,8 @@ class CareLevelTest : public LevelTest {
   using LevelTest::tapMenu;
   using LevelTest::unshadowAsset;
 
-  /// The level in a running scene, entered, its bones placed.
-  Level* start() {
+  /// The level in a running scene, entered, its bones placed, `settle` seconds on.
+  Level* start(double settle = 0.0) {
     engine::Scene* scene = Level::createScene(nullptr);
     EXPECT_NE(scene, nullptr);
     if (scene == nullptr) return nullptr;
@@ -72,6 +74,7 @@ class CareLevelTest : public LevelTest {
       if (auto* found = dynamic_cast<Level*>(child.get())) level_ = found;
     director()->replaceScene(scene);
     stepFrames(2);
+    if (settle > 0.0) stepSeconds(settle);
     return level_.get();
   }
   Level* level() const { return level_.get(); }
@@ -81,7 +84,23 @@ class CareLevelTest : public LevelTest {
   ZRSprite* layoutSprite(const std::string& name) const {
     return level_->getSceneJson()->getSubSprite(name);
   }
+  engine::Node* node(const std::string& name) const { return level_->layoutNode(name); }
   static engine::Vec2 world(engine::Node* node) { return PBase::getWorldPosition(node); }
+  /// The middle of what a finger sees of a node, in the world (its anchor for a plain node).
+  static engine::Vec2 middle(engine::Node* node) {
+    if (node == nullptr) return {};
+    if (ZRBase* base = ZRBase::convertToZRBase(node)) {
+      const engine::Rect box = base->getContentRectInWorld();
+      return {box.getMidX(), box.getMidY()};
+    }
+    return world(node);
+  }
+  /// A tap on a node's middle, and a frame for what it does.
+  void tapOn(engine::Node* target) {
+    ASSERT_NE(target, nullptr);
+    tap(middle(target));
+    step();
+  }
 
   // ---- a finger on a tool ----
 

@@ -16,41 +16,12 @@
 #include "framework/utils/zr_utils.h"
 #include "game/levels/look_after/p001_look_after.h"
 #include "game/p122_prepare.h"
-#include "tests/engine/render/gl_test.h"
-#include "tests/framework/utils/scripted_bridge_host.h"
+#include "tests/game/levels/level_render_fixture.h"
 
 namespace {
 
-class LookAfterRender : public engine::testing::GLTest {
+class LookAfterRender : public game_testing::LevelRenderTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    ZRUtils::resetState();
-    host_ = std::make_shared<ScriptedBridgeHost>();
-    host_->answers[ZRActionBannerSize] = "{1363,90}";
-    ZRUtils::setBridgeHost(host_);
-    ZRUtils::start();
-    engine::AudioEngine::useSilentBackend();
-    engine::FileUtils::shared().addSearchPath(WHELPWISE_GENERATED_ASSETS_DIR "/");
-    engine::FileUtils::shared().addSearchPath(WHELPWISE_ASSETS_DIR "/");
-    Common::sound.reset();
-    GameDataManager::getInstance()->reset();
-    GameDataManager::getInstance()->setCurrentDogName("Bruce");
-    P122_Prepare::m_messages = {{"P000", "no introduction"}};
-  }
-  void TearDown() override {
-    director()->reset();
-    P122_Prepare::m_messages.clear();
-    ZRSkeletonDataCache::getInstance()->removeAllSkeletonData();
-    Common::sound.reset();
-    GameDataManager::getInstance()->reset();
-    ZRUtils::setBridgeHost(nullptr);
-    ZRUtils::resetState();
-    engine::AudioEngine::end();
-    GLTest::TearDown();
-    engine::FileUtils::resetShared();
-  }
-
   /// Pixels of the frames `a` and `b` that differ, inside and outside the circle.
   struct Difference {
     int inside = 0;
@@ -77,8 +48,6 @@ class LookAfterRender : public engine::testing::GLTest {
     }
     return d;
   }
-
-  std::shared_ptr<ScriptedBridgeHost> host_;
 };
 
 TEST_F(LookAfterRender, BugsCrawlInsideTheLensAndNowhereElse) {
