@@ -3,6 +3,8 @@
 // write never drops or shifts what the player has earned.
 #include "app/game_data_manager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "app/game_strings.h"
@@ -41,6 +43,17 @@ void GameDataManager::initMainSceneData() {
     if (store.getStringForKey(dog, "").empty()) store.setStringForKey(dog, kDefaultDogLevels);
   isShowMedalAni_ = false;
   isShowLevelChooseLayer_ = false;
+  // Hearts won just before the game stopped (or left waiting with the medal animation's flag,
+  // which this clears) become medals here instead of being lost.
+  // Both are stored values: the sum is kept within an int whatever they hold.
+  const int waiting = store.getIntegerForKey(kPendingHeartsKey, 0);
+  if (waiting > 0) {
+    engine::logDebug("%s: %s %d", "GameDataManager", "hearts won before become medals:", waiting);
+    const int64_t medals = int64_t{store.getIntegerForKey(kMedalCountKey, 0)} + waiting;
+    store.setIntegerForKey(kMedalCountKey, static_cast<int>(std::min<int64_t>(medals, INT32_MAX)));
+  }
+  if (waiting != 0) store.setIntegerForKey(kPendingHeartsKey, 0);
+  heartNum_ = 0;
   store.flush();
 }
 
@@ -55,6 +68,23 @@ void GameDataManager::setMedalCount(int count) {
   medalCount_ = count;
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
   store.setIntegerForKey(kMedalCountKey, count);
+  store.flush();
+}
+
+void GameDataManager::setHeartNum(int hearts) {
+  heartNum_ = hearts;
+  engine::KeyValueStore& store = engine::KeyValueStore::shared();
+  store.setIntegerForKey(kPendingHeartsKey, hearts);
+  store.flush();
+}
+
+void GameDataManager::creditHearts(int count) {
+  if (count <= 0) return;
+  engine::KeyValueStore& store = engine::KeyValueStore::shared();
+  medalCount_ = static_cast<int>(std::min<int64_t>(int64_t{getMedalCount()} + count, INT32_MAX));
+  heartNum_ = std::max(0, heartNum_ - count);
+  store.setIntegerForKey(kMedalCountKey, medalCount_);
+  store.setIntegerForKey(kPendingHeartsKey, heartNum_);
   store.flush();
 }
 
@@ -89,20 +119,34 @@ std::vector<int> GameDataManager::getCurrentDogLevelVec() {
   return currentDogLevels_;
 }
 
-void GameDataManager::setDogLevelUp(int number) {
+bool GameDataManager::writeLevelFinished(int number) {
   if (currentDogName_.empty()) {
     engine::logWarning("%s: %s %d", "setDogLevelUp", "no current dog for level", number);
-    return;
+    return false;
   }
   if (number < 0 || number + 1 >= kDogLevelCount) {
     engine::logWarning("%s: %s %d", "setDogLevelUp", "no level flag for level", number);
-    return;
+    return false;
   }
   currentDogLevels_ = readList(currentDogName_, kDogLevelCount, 1);
   int& flag = currentDogLevels_[static_cast<size_t>(number) + 1];
-  if (flag != 0) return;
+  if (flag != 0) return false;
   flag = 1;
-  PUtils::setDataByKey(currentDogName_, currentDogLevels_);
+  engine::KeyValueStore::shared().setStringForKey(currentDogName_,
+                                                  PUtils::joinIntList(currentDogLevels_));
+  return true;
+}
+
+void GameDataManager::setDogLevelUp(int number) {
+  if (writeLevelFinished(number)) engine::KeyValueStore::shared().flush();
+}
+
+void GameDataManager::finishLevel(int number, int hearts) {
+  writeLevelFinished(number);
+  heartNum_ = hearts;
+  engine::KeyValueStore& store = engine::KeyValueStore::shared();
+  store.setIntegerForKey(kPendingHeartsKey, hearts);
+  store.flush();
 }
 
 // ---- skeleton paths ----

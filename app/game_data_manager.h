@@ -14,6 +14,8 @@ class GameDataManager {
   // ---- store keys and list shapes ----
 
   static constexpr const char* kMedalCountKey = "medalCount";
+  /// Hearts of a level won that the hub has not yet turned into medals.
+  static constexpr const char* kPendingHeartsKey = "pendingHeartCount";
   static constexpr const char* kOrnamentVisibleKey = "OrnamentLockStatus";
   static constexpr const char* kOrnamentPurchaseKey = "OrnamentPurchaseStatus";
   static constexpr const char* kOrnamentInUseKey = "OrnamentInUseStatus";
@@ -31,7 +33,8 @@ class GameDataManager {
   static GameDataManager* getInstance();
 
   /// Writes the default lists that are missing (ornaments, each dog's levels), fills the dog
-  /// names, clears the hub flags, flushes. The welcome scene calls it when it is created.
+  /// names, clears the hub flags, turns hearts still waiting in the store (won just before the
+  /// game stopped) into medals, flushes. The welcome scene calls it when it is created.
   void initMainSceneData();
 
   // ---- hub flags and hand-over values (memory only) ----
@@ -51,9 +54,13 @@ class GameDataManager {
   virtual void setPanelNum(int panel) { panelNum_ = panel; }
   virtual bool getIsBloodCheckOver() const { return isBloodCheckOver_; }
   virtual void setIsBloodCheckOver(bool over) { isBloodCheckOver_ = over; }
-  /// Hearts won by the level just finished; the hub turns them into medals.
+  /// Hearts won by the level just finished; the hub turns them into medals. They are kept in
+  /// the store as well (flushed), so that a game stopped before the hub loses none.
   virtual int getHeartNum() const { return heartNum_; }
-  virtual void setHeartNum(int hearts) { heartNum_ = hearts; }
+  virtual void setHeartNum(int hearts);
+  /// Turns `count` of the waiting hearts into medals: both figures in one flush, so that a
+  /// game stopped at any moment counts each heart once.
+  void creditHearts(int count);
 
   // ---- dogs and their levels ----
 
@@ -67,6 +74,8 @@ class GameDataManager {
   /// Marks level `number` (0-7) finished for the current dog; the store is written only when
   /// the entry changes. Refused (logged) without a current dog or for a number outside 0-7.
   void setDogLevelUp(int number);
+  /// setDogLevelUp and setHeartNum in one flush: a level stored as won has its hearts waiting.
+  void finishLevel(int number, int hearts);
 
   // ---- skeleton paths (without extension; callers add ".json" and ".atlas") ----
 
@@ -117,6 +126,8 @@ class GameDataManager {
   /// readList's padding of a list already read from `key`.
   static std::vector<int> padList(std::vector<int> list, const std::string& key, int count,
                                   int first);
+  /// setDogLevelUp's write, without the flush; true when the entry changed.
+  bool writeLevelFinished(int number);
   void loadItemCache(ItemList& cache, const char* key);
   void setItemValue(ItemList& cache, const char* key, const std::string& layerName, int value);
 

@@ -1,7 +1,8 @@
 // The progress store's readers and setters on stored lists of any content: the first byte
 // picks the operations, the rest is split at newlines into the stored values of the three
-// ornament lists and one dog. Whatever is stored, nothing crashes, a setter that writes leaves
-// its list at least its full length, and no entry but the one set changes.
+// ornament lists, one dog, the medals and the hearts waiting. Whatever is stored, nothing
+// crashes, a setter that writes leaves its list at least its full length, no entry but the one
+// set changes, and the start turns the hearts waiting into medals without losing any.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,13 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::vector<std::string> values;
   size_t begin = 0;
-  while (values.size() < 4) {
+  while (values.size() < 6) {
     size_t end = text.find('\n', begin);
     values.push_back(text.substr(begin, end == std::string::npos ? end : end - begin));
     if (end == std::string::npos) break;
     begin = end + 1;
   }
-  values.resize(4);
+  values.resize(6);
 
   engine::KeyValueStore::install(std::make_unique<engine::MemoryKeyValueStore>());
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
@@ -58,10 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   store.setStringForKey(GameDataManager::kOrnamentPurchaseKey, values[1]);
   store.setStringForKey(GameDataManager::kOrnamentInUseKey, values[2]);
   store.setStringForKey("Bruce", values[3]);
+  store.setStringForKey(GameDataManager::kMedalCountKey, values[4]);
+  store.setStringForKey(GameDataManager::kPendingHeartsKey, values[5]);
+  const int medalsBefore = store.getIntegerForKey(GameDataManager::kMedalCountKey, 0);
 
   GameDataManager& manager = *GameDataManager::getInstance();
   manager.reset();
-  if ((ops & 1) != 0) manager.initMainSceneData();
+  if ((ops & 1) != 0) {
+    manager.initMainSceneData();
+    // Medals never go down at the start, and no heart is left waiting.
+    if (store.getIntegerForKey(GameDataManager::kMedalCountKey, 0) < medalsBefore) __builtin_trap();
+    if (store.getIntegerForKey(GameDataManager::kPendingHeartsKey, 0) > 0) __builtin_trap();
+  }
   (void)manager.getOrnamentalVisibleStatus();
   (void)manager.getOrnamentalItemPurchaseStatus();
   (void)manager.getOrnamentalItemInUseStatus();

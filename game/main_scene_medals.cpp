@@ -145,8 +145,7 @@ void MainScene::updateHeart(float) {
   // The heart becomes a medal now, in the store at once; the hearts still waiting are the ones
   // not yet flown, so a later visit or another scene never counts this one again.
   GameDataManager* data = GameDataManager::getInstance();
-  data->setMedalCount(data->getMedalCount() + 1);
-  data->setHeartNum(std::max(0, data->getHeartNum() - 1));
+  data->creditHearts(1);
   const int medals = data->getMedalCount();
 
   const engine::Vec2 target =

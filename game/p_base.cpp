@@ -102,8 +102,7 @@ void PBase::creditPendingHearts() {
   GameDataManager* data = GameDataManager::getInstance();
   const int hearts = data->getHeartNum();
   if (!data->getIsShowMedalAni() || hearts <= 0) return;
-  data->setMedalCount(data->getMedalCount() + hearts);
-  data->setHeartNum(0);
+  data->creditHearts(hearts);
 }
 
 void PBase::initSceneJson(const std::string& file) {

@@ -226,11 +226,12 @@ void PBase::gameFinish(float dt) {
   const int number = getGameNumber();
   const int hearts = sceneRow_.hearts;
   GameDataManager* data = GameDataManager::getInstance();
-  data->setDogLevelUp(number);
   if (hearts > 0) {
-    data->setHeartNum(hearts);
+    data->finishLevel(number, hearts);
     data->setIsShowMedalAni(true);
     if (P123_Result* result = P123_Result::create()) result->show(this, hearts);
+  } else {
+    data->setDogLevelUp(number);
   }
   Common::sound.play("Game:gamewin_nurse");
 }

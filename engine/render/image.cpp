@@ -287,6 +287,26 @@ bool Image::initWithRawData(const uint8_t* data, size_t size, int width, int hei
   return true;
 }
 
+bool Image::initWithColor(int width, int height, Color4B color) {
+  if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) {
+    logWarning("Image: one colour: size %dx%d refused", width, height);
+    return false;
+  }
+  data_.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  for (size_t i = 0; i < data_.pixels.size(); i += 4) {
+    data_.pixels[i] = color.r;
+    data_.pixels[i + 1] = color.g;
+    data_.pixels[i + 2] = color.b;
+    data_.pixels[i + 3] = color.a;
+  }
+  data_.width = width;
+  data_.height = height;
+  data_.format = PixelFormat::RGBA8888;
+  data_.premultiplied = false;
+  fileType_ = FileType::Raw;
+  return true;
+}
+
 bool Image::initWithDecodedData(ImageData&& data) {
   size_t needed = static_cast<size_t>(std::max(data.width, 0)) *
                   static_cast<size_t>(std::max(data.height, 0)) * bytesPerPixel(data.format);

@@ -46,6 +46,9 @@ class Image : public Ref {
   /// Copies raw pixels (RGBA8888 or RGB888); false when the size does not match.
   bool initWithRawData(const uint8_t* data, size_t size, int width, int height, PixelFormat format,
                        bool premultiplied);
+  /// `width` x `height` RGBA8888 pixels of one colour (straight alpha); false (logged) for a size
+  /// outside 1 to kMaxDimension a side.
+  bool initWithColor(int width, int height, Color4B color);
   /// Takes decoded pixels over.
   bool initWithDecodedData(ImageData&& data);
 

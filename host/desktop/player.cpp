@@ -17,6 +17,8 @@
 #include <optional>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/base/background_work.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
@@ -33,9 +35,11 @@
 #include "game/app/application_factory.h"
 #include "game/app/player_game_link.h"
 #include "host/desktop/built_in_tour.h"
+#include "host/desktop/contact_sheet.h"
 #include "host/desktop/desktop_bridge_host.h"
 #include "host/desktop/gl_view_chooser.h"
 #include "host/desktop/layout_viewer.h"
+#include "host/desktop/monkey.h"
 #include "host/desktop/player_console.h"
 #include "host/desktop/scene_dump.h"
 #include "host/desktop/scene_motion.h"
@@ -87,6 +91,16 @@ bool isWholeNumber(const std::string& text) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+/// The process's resident memory, megabytes; 0 when the system does not say.
+double residentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  if (!(statm >> pages >> resident)) return 0.0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+         (1024.0 * 1024.0);
 }
 
 /// "a, b and c".
@@ -157,12 +171,20 @@ class Player final : public ScriptActions {
   void frame();
   void touch(void (engine::View::*handler)(int, const intptr_t[], const float[], const float[]),
              int finger, engine::Vec2 location);
+  /// A window's first finger as a mouse event on SDL's queue; false when it is not one.
+  bool mouseEvent(WindowInput::MouseEvent kind, int finger, engine::Vec2 location);
   int answerMessageBox(const DesktopMessageBox& box);
   void windowScreenshot();
   /// The tree the script looks in: the running scene, or the scene coming in during a change.
   engine::Node* searchRoot() const;
   /// Writes the tree to `path`; false (logged) when it cannot be written.
   bool writeDump(const std::string& path);
+  /// The boxes of the running scene's named nodes that show, for the monkey.
+  std::vector<engine::Rect> shownBoxes() const;
+  /// A line on the monkey's progress: game time, resident memory, the running scene.
+  void reportMonkey(const Monkey& monkey);
+  /// --contact-sheet: the run's screenshots in one picture; false (said why) when it fails.
+  bool writeRunContactSheet();
   void tearDown();
 
   const PlayerOptions& options_;
@@ -189,6 +211,8 @@ class Player final : public ScriptActions {
   int windowScreenshotCount_ = 0;
   // screenshots asked for and not yet written (a window's not yet drawn, either)
   int pendingShots_ = 0;
+  // every screenshot written in this run, failure screenshots too, in order
+  std::vector<std::string> shotsWritten_;
   // a window's frame read for pixel checks, and the frame count it was drawn at
   engine::RefPtr<engine::Image> windowFrame_;
   long windowFrameAt_ = -1;
@@ -259,7 +283,7 @@ bool Player::loadScript() {
       return false;
     }
     name = options_.scriptPath;
-  } else if (headless_ && !options_.frames) {
+  } else if (headless_ && !options_.frames && !options_.monkeySeconds) {
     text = std::string(builtInTourScript());
     name = "the built-in tour";
     isTour_ = true;
@@ -459,16 +483,29 @@ void Player::touch(void (engine::View::*handler)(int, const intptr_t[], const fl
   ((*view_).*handler)(1, &id, &at.x, &at.y);
 }
 
+bool Player::mouseEvent(WindowInput::MouseEvent kind, int finger, engine::Vec2 location) {
+  // In a window the first finger is the mouse, and goes through SDL's queue as a real one does.
+  if (windowInput_ == nullptr || finger != 0) return false;
+  if (!windowInput_->pushMouseEvent(kind, view_->designToFrame(location))) return false;
+  // Taken from the queue at once, as headless: the script's next position may name a node
+  // this move has just moved (a tool under the finger).
+  view_->pollEvents();
+  return true;
+}
+
 void Player::touchDown(int finger, engine::Vec2 location) {
-  touch(&engine::View::handleTouchesBegin, finger, location);
+  if (!mouseEvent(WindowInput::MouseEvent::Down, finger, location))
+    touch(&engine::View::handleTouchesBegin, finger, location);
 }
 
 void Player::touchMove(int finger, engine::Vec2 location) {
-  touch(&engine::View::handleTouchesMove, finger, location);
+  if (!mouseEvent(WindowInput::MouseEvent::Move, finger, location))
+    touch(&engine::View::handleTouchesMove, finger, location);
 }
 
 void Player::touchUp(int finger, engine::Vec2 location) {
-  touch(&engine::View::handleTouchesEnd, finger, location);
+  if (!mouseEvent(WindowInput::MouseEvent::Up, finger, location))
+    touch(&engine::View::handleTouchesEnd, finger, location);
 }
 
 void Player::key(const std::string& name) {
@@ -510,6 +547,7 @@ void Player::screenshot(const std::string& fileName) {
     --pendingShots_;
     if (ok) {
       ++screenshotsWritten_;
+      shotsWritten_.push_back(written);
       if (!isTour_ || !headless_) progress("whelpwise: screenshot %s\n", written.c_str());
     } else {
       ++screenshotsFailed_;
@@ -555,6 +593,34 @@ void Player::dump(const std::string& fileName) {
   if (!engine::FileUtils::shared().createDirectory(screenshotDir_) ||
       !writeDump(screenshotDir_ + "/" + fileName))
     ++dumpsFailed_;
+}
+
+std::vector<engine::Rect> Player::shownBoxes() const {
+  std::vector<engine::Rect> boxes;
+  SceneNames names(searchRoot());
+  // Named nodes: the game's buttons, tools, dogs and dialogs, not the sprites inside them.
+  for (engine::Node* node : names.nodes()) {
+    const bool named = !node->getName().empty() || !names.layoutNamesOf(node).empty();
+    if (named && isNodeShown(node)) boxes.push_back(nodeBoxInScene(node));
+  }
+  return boxes;
+}
+
+void Player::reportMonkey(const Monkey& monkey) {
+  const std::string scene = runningScene();
+  progress("whelpwise: monkey: %.0f s of game time, resident %.1f MB, in %s\n",
+           monkey.secondsPlayed(), residentMegabytes(),
+           scene.empty() ? "a change between scenes" : scene.c_str());
+  std::fflush(stdout);
+}
+
+bool Player::writeRunContactSheet() {
+  ContactSheetOptions sheet;
+  sheet.fontFile = contactSheetFont();
+  if (!writeContactSheet(shotsWritten_, options_.contactSheetPath, sheet)) return false;
+  progress("whelpwise: contact sheet %s: %zu screenshots\n", options_.contactSheetPath.c_str(),
+           shotsWritten_.size());
+  return true;
 }
 
 std::optional<NodeSighting> Player::findNode(const NodeQuery& query) {
@@ -674,12 +740,18 @@ void Player::fail(const std::string& message, const std::string& screenshotName)
   if (!canDraw_ || !engine::FileUtils::shared().createDirectory(screenshotDir_)) return;
   const std::string path = screenshotDir_ + "/" + screenshotName;
   if (headless_) {
-    if (engine::saveScreenshot(path))
+    if (engine::saveScreenshot(path)) {
+      shotsWritten_.push_back(path);
       std::fprintf(stderr, "whelpwise: shown in %s\n", path.c_str());
+    }
     return;
   }
-  engine::saveScreenshotOfNextFrame(path, [](bool ok, const std::string& written) {
-    if (ok) std::fprintf(stderr, "whelpwise: shown in %s\n", written.c_str());
+  std::weak_ptr<bool> alive = alive_;
+  // Safe to capture this: the token says whether this run (and the player) still exists.
+  engine::saveScreenshotOfNextFrame(path, [this, alive](bool ok, const std::string& written) {
+    if (!ok) return;
+    std::fprintf(stderr, "whelpwise: shown in %s\n", written.c_str());
+    if (!alive.expired()) shotsWritten_.push_back(written);
   });
 }
 
@@ -689,8 +761,10 @@ int Player::run() {
                                                                 : PlayerConsole::Verbosity::Normal);
   headless_ = options_.headless || !engine::hasDisplay();
   // Headless, game time is virtual from the start: everything made from here on reads it.
-  lifecycle_ = std::make_unique<GameLifecycle>(
-      "whelpwise", headless_ ? GameLifecycle::Timing::FixedStep : GameLifecycle::Timing::RealTime);
+  // So is it in a window with --fixed-step.
+  lifecycle_ = std::make_unique<GameLifecycle>("whelpwise", headless_ || options_.fixedStep
+                                                                ? GameLifecycle::Timing::FixedStep
+                                                                : GameLifecycle::Timing::RealTime);
   if (!prepareFolders() || !loadScript()) return kPlayerUsageExitCode;
   lifecycle_->openStore(dataDir_);
   writeStoreValues();
@@ -725,7 +799,9 @@ int Player::run() {
     lifecycle_->startSound();
   } else {
     bool audible = lifecycle_->startSound();
-    progress("whelpwise: sound %s\n", audible ? "on" : "off (no audio device)");
+    progress("whelpwise: sound %s\n", audible              ? "on"
+                                      : options_.fixedStep ? "off (fixed steps)"
+                                                           : "off (no audio device)");
     windowAnswer_ = makeSdlMessageBoxAnswer();
     if (auto* window = dynamic_cast<engine::SdlGLView*>(view_.get())) {
       WindowInput::Hooks hooks;
@@ -754,16 +830,26 @@ int Player::runFrames() {
 
   // Frames after the script (or in all without one); -1: until the window closes.
   long framesLeft = options_.frames ? *options_.frames : -1;
-  // Headless, a script ends the run; a window stays open after it until it is closed.
-  if (headless_ && script_ && !options_.frames) framesLeft = 0;
-  if (!script_ && framesLeft == 0) return 0;
+  // Headless, a script or the monkey ends the run; a window stays open after it until closed.
+  const bool plays = script_ || options_.monkeySeconds;
+  if (headless_ && plays && !options_.frames) framesLeft = 0;
+  if (!plays && framesLeft == 0) return 0;
   // Headless without a script (a skipped tour): the first frame only.
-  if (headless_ && !script_ && framesLeft < 0) framesLeft = 0;
+  if (headless_ && !plays && framesLeft < 0) framesLeft = 0;
   std::optional<ScriptRunner> runner;
   if (script_) runner.emplace(*script_, this);
+  std::optional<Monkey> monkey;
+  if (options_.monkeySeconds) {
+    const auto seed = static_cast<uint32_t>(
+        options_.seed ? *options_.seed
+                      : static_cast<unsigned long>(SteadyClock::now().time_since_epoch().count()));
+    progress("whelpwise: monkey: %.0f s of game time, seed %u\n", *options_.monkeySeconds, seed);
+    monkey.emplace(
+        this, [this] { return shownBoxes(); }, *options_.monkeySeconds, seed);
+  }
 
   SteadyClock::time_point nextFrame = SteadyClock::now();
-  bool scriptDone = !runner;
+  bool scriptDone = !runner && !monkey;
   // The first frame comes before the script, so that the first scene has entered.
   bool first = true;
   while (true) {
@@ -771,9 +857,12 @@ int Player::runFrames() {
       view_->pollEvents();
       if (view_->windowShouldClose()) break;
     }
-    if (!first && !scriptDone && !runner->advance()) scriptDone = true;
+    if (!first && !scriptDone && !(runner ? runner->advance() : monkey->advance()))
+      scriptDone = true;
     if (!first && scriptDone && framesLeft == 0) break;
     frame();
+    if (monkey && !scriptDone && framesRun_ % (60 * Monkey::kFramesPerSecond) == 0)
+      reportMonkey(*monkey);
     if (first) {
       first = false;
       if (options_.reportStartup) {
@@ -808,7 +897,19 @@ int Player::runFrames() {
   pendingShots_ = 0;
 
   if (!options_.dumpTreePath.empty() && !writeDump(options_.dumpTreePath)) ++dumpsFailed_;
-  if (headless_) {
+  if (monkey) {
+    std::string scenes;
+    for (const auto& [name, count] : monkey->scenesEntered())
+      scenes += (scenes.empty() ? "" : ", ") + name + " " + std::to_string(count);
+    std::string trail;
+    for (const std::string& name : monkey->sceneTrail())
+      trail += (trail.empty() ? "" : " ") + name;
+    progress("whelpwise: monkey: %s in %.0f s of game time; scenes entered: %s\n",
+             monkey->describe().c_str(), monkey->secondsPlayed(), scenes.c_str());
+    progress("whelpwise: monkey: scenes in turn: %s\n", trail.c_str());
+  }
+  const bool sheetFailed = !options_.contactSheetPath.empty() && !writeRunContactSheet();
+  if (lifecycle_->timing() == GameLifecycle::Timing::FixedStep) {
     progress("whelpwise: %ld frames, %.2f s of game time\n", framesRun_,
              static_cast<double>(framesRun_) * ScriptRunner::kFrameSeconds);
   }
@@ -828,6 +929,11 @@ int Player::runFrames() {
   }
   if (dumpsFailed_ > 0) {
     std::fprintf(stderr, "whelpwise: %d scene trees could not be written\n", dumpsFailed_);
+    return 1;
+  }
+  if (sheetFailed) {
+    std::fprintf(stderr, "whelpwise: --contact-sheet %s: the contact sheet could not be written\n",
+                 options_.contactSheetPath.c_str());
     return 1;
   }
   return 0;
@@ -855,6 +961,10 @@ std::string builtInGeneratedAssetsDir() {
 
 std::string builtInSourceAssetsDir() {
   return WHELPWISE_SOURCE_ASSETS_DIR;
+}
+
+std::string contactSheetFont() {
+  return "fonts/Arial Rounded MT Bold.ttf";
 }
 
 int runPlayer(const PlayerOptions& options) {

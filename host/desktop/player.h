@@ -22,3 +22,6 @@ int playerMain(int argc, char** argv);
 /// of text assets kept as sources (compiled in).
 std::string builtInGeneratedAssetsDir();
 std::string builtInSourceAssetsDir();
+/// The font the player writes the names of a contact sheet with: a file of the generated pack
+/// (builtInGeneratedAssetsDir()), named as the file utilities find it there.
+std::string contactSheetFont();

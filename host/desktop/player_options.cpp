@@ -50,6 +50,7 @@ otherwise. Exit codes: 0 done, 1 the game or a screenshot failed, 2 a bad option
 3 a script's check failed or its wait timed out.
 
   --headless            draw off-screen on a virtual clock, 1/60 s a frame, even with a display
+  --fixed-step          in a window too, 1/60 s of game time a frame on a virtual clock
   --script FILE         run a touch script (below) after the first frame
   --frames N            stop after N frames; with a script, N more frames after it
   --screenshot-dir DIR  where screenshots go (default: DATA/screenshots)
@@ -68,6 +69,11 @@ otherwise. Exit codes: 0 done, 1 the game or a screenshot failed, 2 a bad option
   --set KEY=VALUE       write VALUE under KEY in the key-value store before the launch
                         (repeatable; e.g. --set medalCount=5 --set Cara=1,1,1,0,0,0,0,0,0)
   --dump-tree FILE      at the end of the run, write the running scene's tree as JSON
+  --contact-sheet OUT.png  at the end of the run, tile its screenshots into one picture, each
+                        with its name under it
+  --monkey SECONDS      random play for SECONDS of game time (1 to 86400): taps, drags and pinches
+                        on visible nodes, the back key, trips to the background; --seed repeats
+                        a run; a line every minute of game time gives the resident memory
   --verbose             show the log's debug lines too (requests with nothing to do here, ...)
   --quiet               show only errors
   --report-startup      print how long the process took to its first frame
@@ -142,6 +148,9 @@ PlayerParse parsePlayerOptions(const std::vector<std::string>& args, PlayerOptio
     } else if (name == "--headless") {
       if (!flag()) return PlayerParse::Error;
       result.headless = true;
+    } else if (name == "--fixed-step") {
+      if (!flag()) return PlayerParse::Error;
+      result.fixedStep = true;
     } else if (name == "--report-startup") {
       if (!flag()) return PlayerParse::Error;
       result.reportStartup = true;
@@ -168,6 +177,17 @@ PlayerParse parsePlayerOptions(const std::vector<std::string>& args, PlayerOptio
     } else if (name == "--dump-tree") {
       if (!takeValue("a file")) return PlayerParse::Error;
       result.dumpTreePath = value;
+    } else if (name == "--contact-sheet") {
+      if (!takeValue("a PNG file")) return PlayerParse::Error;
+      result.contactSheetPath = value;
+    } else if (name == "--monkey") {
+      if (!takeValue("seconds of game time")) return PlayerParse::Error;
+      long seconds = 0;
+      if (!parseWhole(value, 1L, 86'400L, &seconds)) {
+        *error = "--monkey " + value + ": not a whole number of seconds from 1 to 86400";
+        return PlayerParse::Error;
+      }
+      result.monkeySeconds = static_cast<double>(seconds);
     } else if (name == "--script") {
       if (!takeValue("a script file")) return PlayerParse::Error;
       result.scriptPath = value;
@@ -238,6 +258,14 @@ PlayerParse parsePlayerOptions(const std::vector<std::string>& args, PlayerOptio
   }
   if (!result.animationName.empty() && result.layoutPath.empty()) {
     *error = "--animation needs --layout";
+    return PlayerParse::Error;
+  }
+  if (result.monkeySeconds && !result.scriptPath.empty()) {
+    *error = "--monkey plays by itself: it takes no --script";
+    return PlayerParse::Error;
+  }
+  if (result.monkeySeconds && !result.layoutPath.empty()) {
+    *error = "--monkey plays the game: it takes no --layout";
     return PlayerParse::Error;
   }
   if (!result.screenshotPath.empty() && result.layoutPath.empty()) {

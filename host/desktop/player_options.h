@@ -12,6 +12,9 @@
 struct PlayerOptions {
   /// Draw into an off-screen frame on a virtual clock even when a display is there.
   bool headless = false;
+  /// In a window too, every frame is 1/60 s of game time on a virtual clock and waits for the
+  /// loaders' workers, as headless: a script plays the same however busy the machine is.
+  bool fixedStep = false;
   /// A touch script to run (see player_script.h); "" for none.
   std::string scriptPath;
   /// Where screenshots go; "" means "<data dir>/screenshots".
@@ -51,6 +54,11 @@ struct PlayerOptions {
   std::vector<std::pair<std::string, std::string>> storeValues;
   /// --dump-tree: the file the running scene's tree is written to at the end of the run.
   std::string dumpTreePath;
+  /// --contact-sheet: the PNG file the run's screenshots are tiled into at its end; "" for none.
+  std::string contactSheetPath;
+  /// --monkey: seconds of game time of random play (taps, drags, pinches on visible nodes, the
+  /// back key, trips to the background); none for no random play.
+  std::optional<double> monkeySeconds;
 };
 
 enum class PlayerParse {

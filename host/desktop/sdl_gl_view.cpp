@@ -82,6 +82,14 @@ void SdlGLView::toFramePixels(int x, int y, float* fx, float* fy) const {
                : static_cast<float>(y);
 }
 
+Vec2 SdlGLView::framePixelsToWindow(Vec2 frame) const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  Size size = getFrameSize();
+  return {size.width > 0 ? frame.x * static_cast<float>(ww) / size.width : frame.x,
+          size.height > 0 ? frame.y * static_cast<float>(wh) / size.height : frame.y};
+}
+
 Vec2 SdlGLView::windowToFramePixels(int x, int y) const {
   Vec2 frame;
   toFramePixels(x, y, &frame.x, &frame.y);

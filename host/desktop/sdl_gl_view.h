@@ -34,6 +34,8 @@ class SdlGLView : public View {
   /// Window coordinates as SDL reports them (y down) in frame pixels (they differ on
   /// high-density screens).
   Vec2 windowToFramePixels(int x, int y) const;
+  /// Frame pixels (y down) in window coordinates, the inverse of windowToFramePixels.
+  Vec2 framePixelsToWindow(Vec2 frame) const;
 
   /// Sees each window event before the view does; returning true keeps the view's own
   /// handling from it (the player takes the mouse, its second-finger keys and F12 this way).

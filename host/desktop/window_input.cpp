@@ -22,6 +22,28 @@ engine::Vec2 WindowInput::mousePosition() const {
   return view_->windowToFramePixels(x, y);
 }
 
+bool WindowInput::pushMouseEvent(MouseEvent kind, engine::Vec2 frame) const {
+  const engine::Vec2 at = view_->framePixelsToWindow(frame);
+  SDL_Event event{};
+  const Uint32 windowId = SDL_GetWindowID(view_->getWindow());
+  if (kind == MouseEvent::Move) {
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = windowId;
+    event.motion.state = SDL_BUTTON_LMASK;
+    event.motion.x = static_cast<Sint32>(at.x);
+    event.motion.y = static_cast<Sint32>(at.y);
+  } else {
+    event.type = kind == MouseEvent::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = windowId;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = kind == MouseEvent::Down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = static_cast<Sint32>(at.x);
+    event.button.y = static_cast<Sint32>(at.y);
+  }
+  return SDL_PushEvent(&event) == 1;
+}
+
 bool WindowInput::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:

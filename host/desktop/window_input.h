@@ -34,6 +34,12 @@ class WindowInput {
 
   const TouchEmulator& touches() const { return touches_; }
 
+  /// What a mouse does with its left button.
+  enum class MouseEvent { Down, Move, Up };
+  /// Puts a left-button mouse event at `frame` (frame pixels, y down) on SDL's event queue, as
+  /// the window system would; it arrives at the next pollEvents. False when SDL refuses it.
+  bool pushMouseEvent(MouseEvent kind, engine::Vec2 frame) const;
+
  private:
   engine::Vec2 mousePosition() const;
 

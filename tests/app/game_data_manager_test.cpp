@@ -204,6 +204,41 @@ TEST_F(GameData, SkeletonPathsAndHandOverValues) {
   EXPECT_FALSE(store().hasKey("Bruce"));  // memory only
 }
 
+TEST_F(GameData, HeartsWonWaitInTheStoreWithTheLevelAndBecomeMedalsOnce) {
+  data().initMainSceneData();
+  data().setCurrentDogName("Bruce");
+  const int flushes = store().flushCount();
+  data().finishLevel(0, 1);
+  // The level and its heart in one flush: a game stopped right after has both or neither.
+  EXPECT_EQ(store().flushCount(), flushes + 1);
+  EXPECT_EQ(flushed("Bruce"), "1,1,0,0,0,0,0,0,0");
+  EXPECT_EQ(flushed("pendingHeartCount"), "1");
+  EXPECT_EQ(data().getHeartNum(), 1);
+
+  // Stopped before the hub: the next start turns the heart into a medal, once.
+  data().reset();
+  data().initMainSceneData();
+  EXPECT_EQ(flushed("medalCount"), "1");
+  EXPECT_EQ(flushed("pendingHeartCount"), "0");
+  EXPECT_EQ(data().getHeartNum(), 0);
+  data().initMainSceneData();
+  EXPECT_EQ(flushed("medalCount"), "1");
+
+  // The hub's way: each heart becomes a medal as it flies, both figures in one flush.
+  data().finishLevel(1, 2);
+  const int before = store().flushCount();
+  data().creditHearts(1);
+  EXPECT_EQ(store().flushCount(), before + 1);
+  EXPECT_EQ(flushed("medalCount"), "2");
+  EXPECT_EQ(flushed("pendingHeartCount"), "1");
+  data().creditHearts(1);
+  EXPECT_EQ(flushed("medalCount"), "3");
+  EXPECT_EQ(flushed("pendingHeartCount"), "0");
+  data().reset();
+  data().initMainSceneData();
+  EXPECT_EQ(flushed("medalCount"), "3") << "no heart counted twice";
+}
+
 TEST_F(GameData, IntegerListsRoundTripThroughTheStore) {
   PUtils::setDataByKey("list", {1, -2, 30});
   EXPECT_EQ(flushed("list"), "1,-2,30");

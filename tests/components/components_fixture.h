@@ -58,16 +58,8 @@ class ComponentsTest : public framework_testing::FrameworkTest {
                            engine::Color4B color = {200, 100, 50, 255}) {
     std::filesystem::path path = pictures_ + name;
     std::filesystem::create_directories(path.parent_path());
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-      pixels[i] = color.r;
-      pixels[i + 1] = color.g;
-      pixels[i + 2] = color.b;
-      pixels[i + 3] = color.a;
-    }
     engine::RefPtr<engine::Image> image = engine::Image::create();
-    image->initWithRawData(pixels.data(), pixels.size(), width, height,
-                           engine::PixelFormat::RGBA8888, false);
+    image->initWithColor(width, height, color);
     EXPECT_TRUE(image->saveToFile(path.string())) << name;
     engine::FileUtils::shared().purgeCachedEntries();
     return name;

@@ -58,15 +58,8 @@ void GLTest::TearDown() {
 }
 
 std::string GLTest::writeSolidPng(const std::string& name, int width, int height, Color4B color) {
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  for (size_t i = 0; i < pixels.size(); i += 4) {
-    pixels[i] = color.r;
-    pixels[i + 1] = color.g;
-    pixels[i + 2] = color.b;
-    pixels[i + 3] = color.a;
-  }
   RefPtr<Image> image = Image::create();
-  image->initWithRawData(pixels.data(), pixels.size(), width, height, PixelFormat::RGBA8888, false);
+  image->initWithColor(width, height, color);
   std::string path = tempDir_ + name;
   image->saveToFile(path);
   return path;

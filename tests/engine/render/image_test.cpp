@@ -199,5 +199,18 @@ TEST_F(ImageTest, PixelsAndFlips) {
   EXPECT_EQ(image->getPixel(0, 0), (Color4B{1, 2, 3, 4}));
 }
 
+TEST_F(ImageTest, OneColourFillsEveryPixelAndRefusesSizesOutOfRange) {
+  RefPtr<Image> image = Image::create();
+  ASSERT_TRUE(image->initWithColor(3, 2, {10, 20, 30, 128}));
+  EXPECT_EQ(image->getPixelFormat(), PixelFormat::RGBA8888);
+  EXPECT_FALSE(image->hasPremultipliedAlpha());
+  EXPECT_EQ(image->getDataLen(), 3u * 2u * 4u);
+  EXPECT_EQ(image->getPixel(0, 0), (Color4B{10, 20, 30, 128}));
+  EXPECT_EQ(image->getPixel(2, 1), (Color4B{10, 20, 30, 128}));
+  for (auto [width, height] : {std::pair{0, 2}, {2, -1}, {Image::kMaxDimension + 1, 1}})
+    EXPECT_FALSE(image->initWithColor(width, height, {1, 2, 3, 4})) << width << "x" << height;
+  EXPECT_EQ(image->getWidth(), 3) << "a refused size leaves the image as it was";
+}
+
 }  // namespace
 }  // namespace engine

@@ -61,16 +61,8 @@ class LayoutTest : public engine::testing::HeadlessTest {
   /// Writes a PNG of one colour as tempDir()/name and returns `name`.
   std::string writePng(const std::string& name, int width, int height,
                        engine::Color4B color = {255, 255, 255, 255}) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-      pixels[i] = color.r;
-      pixels[i + 1] = color.g;
-      pixels[i + 2] = color.b;
-      pixels[i + 3] = color.a;
-    }
     engine::RefPtr<engine::Image> image = engine::Image::create();
-    image->initWithRawData(pixels.data(), pixels.size(), width, height,
-                           engine::PixelFormat::RGBA8888, false);
+    image->initWithColor(width, height, color);
     std::filesystem::path path = tempDir_ + name;
     std::filesystem::create_directories(path.parent_path());
     image->saveToFile(path.string());

@@ -32,16 +32,8 @@ inline std::string dataPath(const std::string& name) {
 
 /// Writes a PNG of one colour (straight alpha).
 inline void writePng(const std::string& path, int width, int height, engine::Color4B color) {
-  std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4));
-  for (size_t i = 0; i < pixels.size(); i += 4) {
-    pixels[i] = color.r;
-    pixels[i + 1] = color.g;
-    pixels[i + 2] = color.b;
-    pixels[i + 3] = color.a;
-  }
   engine::RefPtr<engine::Image> image = engine::Image::create();
-  image->initWithRawData(pixels.data(), pixels.size(), width, height, engine::PixelFormat::RGBA8888,
-                         false);
+  image->initWithColor(width, height, color);
   image->saveToFile(path);
 }
 

@@ -52,6 +52,15 @@ TEST(PlayerOptions, ReadsEveryOption) {
   EXPECT_EQ(options.layoutPath, "game/json/a.json");
   EXPECT_EQ(options.animationName, "aniLogoIn");
   EXPECT_TRUE(options.reportStartup);
+  EXPECT_FALSE(options.monkeySeconds);
+  EXPECT_FALSE(options.fixedStep);
+  ASSERT_EQ(
+      parse({"--monkey=1800", "--contact-sheet", "sheet.png", "--fixed-step"}, &options, &error),
+      PlayerParse::Run)
+      << error;
+  EXPECT_EQ(options.contactSheetPath, "sheet.png");
+  EXPECT_EQ(options.monkeySeconds, 1800.0);
+  EXPECT_TRUE(options.fixedStep);
 }
 
 TEST(PlayerOptions, ReadsWhereARunStartsAndHowMuchItSays) {
@@ -114,6 +123,10 @@ TEST(PlayerOptions, BadValuesNameTheOption) {
       {{"--verbose", "--quiet"}, "--verbose and --quiet do not go together"},
       {{"--layout", "a.json", "--scene", "13"}, "--layout shows one layout"},
       {{"--fullscreen"}, "unknown option --fullscreen"},
+      {{"--monkey", "0"}, "--monkey 0: not a whole number of seconds"},
+      {{"--monkey", "2.5"}, "--monkey 2.5"},
+      {{"--monkey", "60", "--script", "s.txt"}, "--monkey plays by itself"},
+      {{"--contact-sheet"}, "--contact-sheet needs a PNG file"},
       {{"-x"}, "unknown option -x"},
       {{"play"}, "unexpected argument 'play'"},
   };

@@ -114,6 +114,34 @@ TEST_F(PlayerRunTest, SetWritesTheStoreBeforeTheLaunchAndQuietKeepsStdoutEmpty) 
       << "the game counted on from the value set";
 }
 
+TEST_F(PlayerRunTest, AContactSheetTilesTheRunsScreenshotsAndARunWithoutOneFails) {
+  if (!engine::HeadlessGLView::isAvailable())
+    GTEST_SKIP() << engine::HeadlessGLView::unavailableReason();
+  options_.scriptPath = writeScript("screenshot one\nwait 0.1\nscreenshot two\n");
+  options_.screenshotDir = (dir_ / "shots").string();
+  options_.contactSheetPath = (dir_ / "sheet.png").string();
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(runPlayer(options_), 0);
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find("2 screenshots"), std::string::npos);
+  engine::RefPtr<engine::Image> sheet = engine::Image::create();
+  ASSERT_TRUE(engine::testing::readImageFile(sheet.get(), options_.contactSheetPath));
+  // Two tiles side by side, each 320 pixels wide with 6 between and around them, the stand-in's
+  // sky in the top of each.
+  EXPECT_EQ(sheet->getWidth(), 6 + 2 * (320 + 6));
+  const engine::Color4B sky{StandInApplication::kSkyRed, StandInApplication::kSkyGreen,
+                            StandInApplication::kSkyBlue, 255};
+  EXPECT_TRUE(near(sheet->getPixel(6 + 160, 10), sky));
+  EXPECT_TRUE(near(sheet->getPixel(6 + 326 + 160, 10), sky));
+
+  std::filesystem::remove(options_.contactSheetPath);
+  options_.scriptPath = writeScript("wait 0.1\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runPlayer(options_), 1);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("the contact sheet could not be written"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(options_.contactSheetPath));
+}
+
 TEST_F(PlayerRunTest, BackgroundAndForegroundAroundALongWait) {
   // Time passes in the background although no frame is drawn; the run goes on afterwards.
   options_.scriptPath = writeScript("background\nwait 31\nforeground\ntap 100 100\nwait 0.1\n");
