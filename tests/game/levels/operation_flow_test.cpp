@@ -43,7 +43,7 @@ const engine::Color4B kCard{0xFF, 0xF6, 0xE0, 255};
 // the records), the front panel, the syringe's blood over the slide, the slide, the towel come
 // up, the first gear, the middle of the blue wire's cut, a red cell outside the view's start.
 constexpr float kTickX = 1275.0f;
-constexpr float kTickY[] = {651.0f, 546.0f, 441.0f, 336.0f, 231.0f, 126.0f};
+constexpr float kTickY[] = {636.0f, 531.0f, 426.0f, 321.0f, 216.0f, 111.0f};
 const engine::Vec2 kPanelPoint{880.0f, 335.0f};
 const engine::Vec2 kBloodPoint{491.0f, 395.0f};
 const engine::Vec2 kSlidePoint{440.0f, 140.0f};
@@ -81,9 +81,10 @@ class OperationFlow : public game_testing::PlayerRunTest {
   }
 
   /// Whether a tick shows beside the tool of record `index`: a good part of the square around its
-  /// place is its green (its name is written on it, and it pops as it comes).
+  /// middle is its green (its name is written on it, it pops as it comes, and a later tick's
+  /// mark may still sparkle over the top of it).
   static bool ticked(const engine::Image* shot, int index) {
-    return game_testing::regionShare(shot, kTickX, kTickY[index], 12.0f, 12.0f,
+    return game_testing::regionShare(shot, kTickX, kTickY[index], 16.0f, 16.0f,
                                      [](engine::Color4B c) { return near(c, kTick); }) > 0.3f;
   }
 
