@@ -97,18 +97,7 @@ BENCHMARK(BM_BathRoomBusiestFrameEGL)->Unit(benchmark::kMillisecond);
 const bool kEglFigure = whelpwise::bench::describeFigure(
     "BM_BathRoomBusiestFrameEGL", "bath_room_busiest_frame_drawn_egl", "ms/frame");
 
-void BM_BathRoomPreload(benchmark::State& state) {
-  whelpwise::bench::preloadOnColdCaches(state, &L::asyncLoadSceneResource);
-}
-BENCHMARK(BM_BathRoomPreload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-const bool kPreloadFigure =
-    whelpwise::bench::describeFigure("BM_BathRoomPreload", "bath_room_preload", "ms");
-
-void BM_BathRoomBuild(benchmark::State& state) {
-  whelpwise::bench::buildPreloaded(state, &L::asyncLoadSceneResource, &L::createScene);
-}
-BENCHMARK(BM_BathRoomBuild)->Unit(benchmark::kMillisecond);
-const bool kBuildFigure =
-    whelpwise::bench::describeFigure("BM_BathRoomBuild", "bath_room_build", "ms");
+const bool kLoadingFigures = whelpwise::bench::registerLoadingBenchmarks(
+    "BathRoom", "bath_room", &L::asyncLoadSceneResource, &L::createScene);
 
 }  // namespace

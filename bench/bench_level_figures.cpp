@@ -6,6 +6,7 @@
 
 #include "bench/bench_game_setup.h"
 #include "bench/bench_setup.h"
+#include "bench/figures.h"
 #include "engine/base/autorelease_pool.h"
 #include "engine/base/ref_ptr.h"
 #include "engine/platform/director.h"
@@ -90,6 +91,23 @@ void buildPreloaded(benchmark::State& state, AsyncLoadSceneResource load, Create
     engine::AutoreleasePool::current().drain();
     state.ResumeTiming();
   }
+}
+
+bool registerLoadingBenchmarks(const std::string& name, const std::string& figure,
+                               AsyncLoadSceneResource load, CreateScene create) {
+  const std::string preload = "BM_" + name + "Preload";
+  const std::string build = "BM_" + name + "Build";
+  benchmark::RegisterBenchmark(
+      preload.c_str(), [load](benchmark::State& state) { preloadOnColdCaches(state, load); })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(10);
+  benchmark::RegisterBenchmark(build.c_str(), [load, create](benchmark::State& state) {
+    buildPreloaded(state, load, create);
+  })->Unit(benchmark::kMillisecond);
+  describeFigure(preload, figure + "_preload", "ms");
+  describeFigure(build, figure + "_build", "ms");
+  return true;
 }
 
 }  // namespace whelpwise::bench

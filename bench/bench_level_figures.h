@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace engine {
 class Scene;
 }
@@ -28,5 +30,11 @@ void preloadOnColdCaches(benchmark::State& state, AsyncLoadSceneResource load);
 /// Building the level once its preload is done (what the loading scene does next); an error
 /// when it cannot be built or cannot be played.
 void buildPreloaded(benchmark::State& state, AsyncLoadSceneResource load, CreateScene create);
+
+/// Registers a level's two loading benchmarks, "BM_<name>Preload" (ten runs, real time) and
+/// "BM_<name>Build", with their figures "<figure>_preload" and "<figure>_build" in ms. Returns
+/// true so it can initialise a static.
+bool registerLoadingBenchmarks(const std::string& name, const std::string& figure,
+                               AsyncLoadSceneResource load, CreateScene create);
 
 }  // namespace whelpwise::bench

@@ -101,18 +101,7 @@ BENCHMARK(BM_CosplayBusiestFrameEGL)
 const bool kEglFigure = whelpwise::bench::describeFigure(
     "BM_CosplayBusiestFrameEGL", "cosplay_busiest_frame_drawn_egl", "ms/frame");
 
-void BM_CosplayPreload(benchmark::State& state) {
-  whelpwise::bench::preloadOnColdCaches(state, &C::asyncLoadSceneResource);
-}
-BENCHMARK(BM_CosplayPreload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-const bool kPreloadFigure =
-    whelpwise::bench::describeFigure("BM_CosplayPreload", "cosplay_preload", "ms");
-
-void BM_CosplayBuild(benchmark::State& state) {
-  whelpwise::bench::buildPreloaded(state, &C::asyncLoadSceneResource, &C::createScene);
-}
-BENCHMARK(BM_CosplayBuild)->Unit(benchmark::kMillisecond);
-const bool kBuildFigure =
-    whelpwise::bench::describeFigure("BM_CosplayBuild", "cosplay_build", "ms");
+const bool kLoadingFigures = whelpwise::bench::registerLoadingBenchmarks(
+    "Cosplay", "cosplay", &C::asyncLoadSceneResource, &C::createScene);
 
 }  // namespace

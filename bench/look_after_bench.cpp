@@ -97,19 +97,8 @@ BENCHMARK(BM_LookAfterBusiestFrameEGL)->Unit(benchmark::kMillisecond);
 const bool kEglFigure = whelpwise::bench::describeFigure(
     "BM_LookAfterBusiestFrameEGL", "look_after_busiest_frame_drawn_egl", "ms/frame");
 
-void BM_LookAfterPreload(benchmark::State& state) {
-  whelpwise::bench::preloadOnColdCaches(state, &P001_LookAfter::asyncLoadSceneResource);
-}
-BENCHMARK(BM_LookAfterPreload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-const bool kPreloadFigure =
-    whelpwise::bench::describeFigure("BM_LookAfterPreload", "look_after_preload", "ms");
-
-void BM_LookAfterBuild(benchmark::State& state) {
-  whelpwise::bench::buildPreloaded(state, &P001_LookAfter::asyncLoadSceneResource,
-                                   &P001_LookAfter::createScene);
-}
-BENCHMARK(BM_LookAfterBuild)->Unit(benchmark::kMillisecond);
-const bool kBuildFigure =
-    whelpwise::bench::describeFigure("BM_LookAfterBuild", "look_after_build", "ms");
+const bool kLoadingFigures = whelpwise::bench::registerLoadingBenchmarks(
+    "LookAfter", "look_after", &P001_LookAfter::asyncLoadSceneResource,
+    &P001_LookAfter::createScene);
 
 }  // namespace

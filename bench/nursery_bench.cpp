@@ -144,41 +144,18 @@ void BM_BabysittingBusiestFrameEGL(benchmark::State& state) {
 const bool kBabysittingEgl = whelpwise::bench::describeFigure(
     "BM_BabysittingBusiestFrameEGL", "babysitting_busiest_frame_drawn_egl", "ms/frame");
 
-// ---------------------------------------------------------------- the preloads
-
-void BM_RoomPreload(benchmark::State& state) {
-  whelpwise::bench::preloadOnColdCaches(state, &P003_Room::asyncLoadSceneResource);
-}
-const bool kRoomPreload = whelpwise::bench::describeFigure("BM_RoomPreload", "room_preload", "ms");
-
-void BM_BabysittingPreload(benchmark::State& state) {
-  whelpwise::bench::preloadOnColdCaches(state, &P007_Babysitting::asyncLoadSceneResource);
-}
-const bool kBabysittingPreload =
-    whelpwise::bench::describeFigure("BM_BabysittingPreload", "babysitting_preload", "ms");
-
-void BM_RoomBuild(benchmark::State& state) {
-  whelpwise::bench::buildPreloaded(state, &P003_Room::asyncLoadSceneResource,
-                                   &P003_Room::createScene);
-}
-const bool kRoomBuild = whelpwise::bench::describeFigure("BM_RoomBuild", "room_build", "ms");
-
-void BM_BabysittingBuild(benchmark::State& state) {
-  whelpwise::bench::buildPreloaded(state, &P007_Babysitting::asyncLoadSceneResource,
-                                   &P007_Babysitting::createScene);
-}
-const bool kBabysittingBuild =
-    whelpwise::bench::describeFigure("BM_BabysittingBuild", "babysitting_build", "ms");
-
 // The drawn frames first: the EGL view is made once per process, and the headless set-up that
 // the others start from replaces it.
 BENCHMARK(BM_RoomBusiestFrameEGL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BabysittingBusiestFrameEGL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomBusiestFrameHeadless)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BabysittingBusiestFrameHeadless)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RoomPreload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_BabysittingPreload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_RoomBuild)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BabysittingBuild)->Unit(benchmark::kMillisecond);
+
+// The preloads on cold caches and the buildings.
+const bool kRoomLoading = whelpwise::bench::registerLoadingBenchmarks(
+    "Room", "room", &P003_Room::asyncLoadSceneResource, &P003_Room::createScene);
+const bool kBabysittingLoading = whelpwise::bench::registerLoadingBenchmarks(
+    "Babysitting", "babysitting", &P007_Babysitting::asyncLoadSceneResource,
+    &P007_Babysitting::createScene);
 
 }  // namespace

@@ -129,19 +129,8 @@ const bool kFigures[] = {
                                      "ms/frame"),
 };
 
-void BM_OperationPreload(benchmark::State& state) {
-  whelpwise::bench::preloadOnColdCaches(state, &P004_Operation::asyncLoadSceneResource);
-}
-BENCHMARK(BM_OperationPreload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-const bool kPreloadFigure =
-    whelpwise::bench::describeFigure("BM_OperationPreload", "operation_preload", "ms");
-
-void BM_OperationBuild(benchmark::State& state) {
-  whelpwise::bench::buildPreloaded(state, &P004_Operation::asyncLoadSceneResource,
-                                   &P004_Operation::createScene);
-}
-BENCHMARK(BM_OperationBuild)->Unit(benchmark::kMillisecond);
-const bool kBuildFigure =
-    whelpwise::bench::describeFigure("BM_OperationBuild", "operation_build", "ms");
+const bool kLoadingFigures = whelpwise::bench::registerLoadingBenchmarks(
+    "Operation", "operation", &P004_Operation::asyncLoadSceneResource,
+    &P004_Operation::createScene);
 
 }  // namespace

@@ -100,19 +100,8 @@ BENCHMARK(BM_PreBearingBusiestFrameEGL)->Unit(benchmark::kMillisecond);
 const bool kEglFigure = whelpwise::bench::describeFigure(
     "BM_PreBearingBusiestFrameEGL", "pre_bearing_busiest_frame_drawn_egl", "ms/frame");
 
-void BM_PreBearingPreload(benchmark::State& state) {
-  whelpwise::bench::preloadOnColdCaches(state, &P005_PreBearing::asyncLoadSceneResource);
-}
-BENCHMARK(BM_PreBearingPreload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-const bool kPreloadFigure =
-    whelpwise::bench::describeFigure("BM_PreBearingPreload", "pre_bearing_preload", "ms");
-
-void BM_PreBearingBuild(benchmark::State& state) {
-  whelpwise::bench::buildPreloaded(state, &P005_PreBearing::asyncLoadSceneResource,
-                                   &P005_PreBearing::createScene);
-}
-BENCHMARK(BM_PreBearingBuild)->Unit(benchmark::kMillisecond);
-const bool kBuildFigure =
-    whelpwise::bench::describeFigure("BM_PreBearingBuild", "pre_bearing_build", "ms");
+const bool kLoadingFigures = whelpwise::bench::registerLoadingBenchmarks(
+    "PreBearing", "pre_bearing", &P005_PreBearing::asyncLoadSceneResource,
+    &P005_PreBearing::createScene);
 
 }  // namespace
