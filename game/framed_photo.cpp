@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "app/common.h"
+#include "components/gv_toolbar.h"
 #include "components/t_snapshot_layer.h"
 #include "engine/base/log.h"
 #include "engine/platform/director.h"
@@ -95,6 +97,32 @@ bool FramedPhoto::chooseFrame(engine::Node* button) {
     layer->show(photo != nullptr ? photo : previous.get(), false);
   if (hooks_.after) hooks_.after();
   return photo != nullptr;
+}
+
+void FramedPhoto::handleLayerClick(engine::Node* button, ZRTouchEvent* event) {
+  engine::RefPtr<PBase> level(level_.get());
+  if (button == nullptr || level == nullptr) return;
+  const int tag = button->getTag();
+  if (tag >= TSnapshotLayer::kTagFirstFrame && tag <= TSnapshotLayer::kTagLastFrame) {
+    Common::sound.play("Common:button");
+    chooseFrame(button);
+    return;
+  }
+  switch (tag) {
+    case kGVTagClose:
+      forgetPlainCapture();
+      Common::sound.play("Common:close");
+      dropUnusedPictures();
+      level->PBase::onSnapshotClick(button, event);
+      break;
+    case PBase::kTagEmail:
+    case PBase::kTagFacebook:
+    case PBase::kTagPhotos:
+      level->PBase::onSnapshotClick(button, event);
+      break;
+    default:
+      break;
+  }
 }
 
 void FramedPhoto::dropUnusedPictures() {

@@ -57,6 +57,11 @@ class FramedPhoto {
   /// The camera layer closed: the thumbnails' capture is forgotten (the next photograph makes
   /// new ones).
   void forgetPlainCapture() { plainCapture_ = nullptr; }
+  /// The camera layer's buttons, by tag: a frame choice (with the button sound) takes the
+  /// photograph again in that frame; the close button forgets the thumbnails' capture, plays the
+  /// close sound, drops the pictures no longer used and lets the level base close the layer; the
+  /// mail, share and album buttons are the level base's. Other tags do nothing.
+  void handleLayerClick(engine::Node* button, ZRTouchEvent* event);
   /// Drops the pictures no node uses and the engine's cached data (after the camera layer
   /// closed, its captures are no longer needed).
   static void dropUnusedPictures();

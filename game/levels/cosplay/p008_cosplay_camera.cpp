@@ -72,29 +72,8 @@ void P008_Cosplay::onSnapshotClosed() {
 }
 
 void P008_Cosplay::doSnapshotClick(engine::Node* node, ZRTouchEvent* event) {
-  if (node == nullptr) return;
   engine::RefPtr<P008_Cosplay> keep(this);
-  const int tag = node->getTag();
-  if (tag >= TSnapshotLayer::kTagFirstFrame && tag <= TSnapshotLayer::kTagLastFrame) {
-    playButtonSound();
-    photo_.chooseFrame(node);
-    return;
-  }
-  switch (tag) {
-    case kGVTagClose:
-      photo_.forgetPlainCapture();
-      Common::sound.play("Common:close");
-      FramedPhoto::dropUnusedPictures();
-      PBase::onSnapshotClick(node, event);
-      break;
-    case kTagEmail:
-    case kTagFacebook:
-    case kTagPhotos:
-      PBase::onSnapshotClick(node, event);
-      break;
-    default:
-      break;
-  }
+  photo_.handleLayerClick(node, event);
 }
 
 // ---------------------------------------------------------------- the hint
