@@ -132,6 +132,7 @@ const SoundRow kSoundRows[] = {
     {"P009:ukelele", "sound/P009_guitar.mp3", true},
     {"P009:MusicBox", "sound/P009_musicbox.mp3"},
     {"P009:robot", "sound/P009_robot.mp3"},
+    {"P009:alien", "sound/P009_alien.mp3"},
     {"P009:ball", "sound/sfx_livingroom_3.mp3"},
     {"P009:frisbee", "sound/sfx_livingroom_1.mp3", false, 0.4f},
     {"P009:sunshine", "sound/P009_sea.mp3"},

@@ -14,6 +14,7 @@
 #include "game/levels/examine/p002_examine.h"
 #include "game/levels/look_after/p001_look_after.h"
 #include "game/levels/operation/p004_operation.h"
+#include "game/levels/outdoor/p009_outdoor.h"
 #include "game/levels/pre_bearing/p005_pre_bearing.h"
 #include "game/levels/room/p003_room.h"
 
@@ -107,8 +108,8 @@ const std::vector<SceneRow>& rows() {
       {
           .number = kGameOutdoor,
           .name = "Outdoor",
-          .createScene = nullptr,
-          .asyncLoadSceneResource = nullptr,
+          .createScene = &P009_Outdoor::createScene,
+          .asyncLoadSceneResource = &P009_Outdoor::asyncLoadSceneResource,
           .soundGroups = {"P009"},
           .musicKey = "BGM:BGM_4",
           .showsFullScreenAdOnLeave = false,

@@ -15,7 +15,7 @@ using app_testing::AppTest;
 class SoundTable : public AppTest {};
 
 TEST_F(SoundTable, RowsCarryTheirSettings) {
-  EXPECT_EQ(Table::mapdata.size(), 111u);
+  EXPECT_EQ(Table::mapdata.size(), 112u);
   for (const auto& [key, t] : Table::mapdata) {
     EXPECT_EQ(t.key, key);
     EXPECT_EQ(t.mode, "NoRepetitionRandom") << key;
@@ -86,7 +86,7 @@ TEST_F(SoundTable, RebuiltWhenTheLanguageChanges) {
   ConfigLanguageSetting::instance()->setCurLanguage(2);
   EXPECT_FALSE(Table::has("Test:extra"));
   EXPECT_EQ(Table::lastLoadLanguage, "French");
-  EXPECT_EQ(Table::mapdata.size(), 111u);
+  EXPECT_EQ(Table::mapdata.size(), 112u);
 }
 
 }  // namespace
