@@ -45,6 +45,13 @@ bool P009_Base::init() {
   return PBase::init();
 }
 
+void P009_Base::placePanelsOnAnchors(ZRLayerJson* layout) {
+  if (layout == nullptr) return;
+  for (int i = 0; i < layout->getSubNodeCount(); ++i)
+    if (auto* panel = dynamic_cast<ZRLayer*>(layout->getSubNodeByIndex(i)))
+      panel->setIgnoreAnchorPointForPosition(false);
+}
+
 ZRLayer* P009_Base::getSceneClick(int scene) const {
   if (scene < 1 || scene > kSceneCount || baseLayout_ == nullptr) return nullptr;
   return baseLayout_->getSubNodeAs<ZRLayer>(nodeName(kSceneClickFormat, scene));
@@ -64,6 +71,7 @@ void P009_Base::initButton() {
   const engine::Size size = sceneJson_->getContentSize();
   baseLayout_->setPosition({size.width / 2.0f, size.height / 2.0f});
   sceneJson_->addChild(baseLayout_.get(), 10);
+  placePanelsOnAnchors(baseLayout_.get());
 
   buttons_ = sceneNode<ZRLayer>(kNodeButtons, true);
   if (buttons_ != nullptr && buttons_->getParent() != nullptr) {
@@ -74,8 +82,6 @@ void P009_Base::initButton() {
     addBannerShiftNode(buttons_.get());
   }
   for (int i = 1; i <= kSceneCount; ++i) {
-    if (ZRLayer* layer = sceneNode<ZRLayer>(nodeName(kSceneFormat, i), true))
-      layer->setIgnoreAnchorPointForPosition(false);
     ZRSprite* image = sceneNode<ZRSprite>(nodeName(kSceneImageFormat, i), true);
     if (image != nullptr && i == sceneNumber_)
       image->loadSpriteTextureAddSuffix(kLitSuffix, kLitExtra, false);

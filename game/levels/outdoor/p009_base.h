@@ -30,7 +30,6 @@ class P009_Base : public PBase {
   // ---- layout node names ----
 
   static constexpr const char* kNodeButtons = "layer_btn";
-  static constexpr const char* kSceneFormat = "scene_%d";
   static constexpr const char* kSceneImageFormat = "scene_%d_image";
   static constexpr const char* kSceneClickFormat = "scene_%d_click";
   static constexpr const char* kNodeDog = "layer_dog";
@@ -121,6 +120,8 @@ class P009_Base : public PBase {
   /// A node of the scene layout (or, with `base`, the shared layout), or null (logged).
   template <class T>
   T* sceneNode(const std::string& name, bool base = false) const;
+  /// Every panel of `layout` stands on its anchor point, as the layouts place them.
+  static void placePanelsOnAnchors(ZRLayerJson* layout);
   /// A node name of the layouts: `format` with its "%d" replaced by `number`.
   static std::string nodeName(const char* format, int number);
   /// The model's reaction to a tap on its place.

@@ -61,6 +61,7 @@ bool P009_Outdoor::init() {
   if (!P009_Base::init()) return false;
   const std::string file = nodeName(kSceneLayoutFormat, sceneNumber_);
   if (!CareLevelParts::buildLayout(this, file, "P009_Outdoor")) return true;
+  placePanelsOnAnchors(sceneJson_.get());
   if (sceneNumber_ != kSpaceScene) sceneJson_->playAnimation(kAniCloud, false, true);
   initButton();
   initDogAndPuppy();
