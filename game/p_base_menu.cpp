@@ -66,6 +66,11 @@ void PBase::initPopupMenu() {
     styleMenuButton(menu->setVerticalMoreGameButton("button/moregame.png", kTagMoreGames, 1.0f,
                                                     nullptr, "", 100, 0));
   menu->setMusicButtonFile("button/music_on.png", "button/music_off.png");
+  // Named, so that a player script can open the menu and leave by it at any screen size.
+  const std::pair<int, const char*> names[] = {
+      {kGVTagMenu, "menu_main"}, {kGVTagHome, "menu_home"}, {kGVTagBack, "menu_back"}};
+  for (const auto& [tag, name] : names)
+    if (ZRButton* button = menu->getButtonByTag(tag)) button->setName(name);
   menu->saveCurrentPosition();
   overlayLayer_->addChild(menu, kZOrderPopupMenu);
   popupMenu_ = menu;
