@@ -7,8 +7,11 @@
 #include "app/game_data_manager.h"
 #include "engine/base/log.h"
 #include "engine/base/weakly.h"
+#include "engine/platform/file_utils.h"
 #include "framework/layout/zr_layer_json.h"
+#include "framework/layout/zr_layer_json_preload.h"
 #include "framework/skeleton/zr_skeleton_animation.h"
+#include "framework/skeleton/zr_skeleton_data_cache.h"
 #include "game/p_base.h"
 
 ZRSkeletonAnimation* CareLevelParts::createDog(PBase* level, const std::string& layoutFile,
@@ -85,4 +88,14 @@ void CareLevelParts::placeToolbar(const PBase& level, ZRLayer* toolbar) {
   toolbar->setPosition({origin.x + visible.width - kToolbarFromRight,
                         origin.y + visible.height * 0.5f - kToolbarBelowMiddle});
   toolbar->saveCurrentPosition();
+}
+
+bool CareLevelParts::preloadLayoutAndBothDogs(const char* layoutFile) {
+  if (engine::FileUtils::shared().isFileExist(layoutFile))
+    ZRLayerJsonPreload::getInstance()->asyncPreload(layoutFile, nullptr, nullptr);
+  ZRSkeletonDataCache* cache = ZRSkeletonDataCache::getInstance();
+  GameDataManager* data = GameDataManager::getInstance();
+  for (const std::string& path : {data->getDogSkeletonFilePath(), data->getPuppySkeletonFilePath()})
+    cache->addSkeletonDataAsync(path + ".json", path + ".atlas", nullptr, nullptr);
+  return true;
 }

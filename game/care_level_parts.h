@@ -55,6 +55,11 @@ class CareLevelParts {
   /// level cannot be played (logged with `owner`).
   static bool buildLayout(PBase* level, const std::string& file, const char* owner);
 
+  /// The background loading of a level with the dog and her puppy: the layout `layoutFile` (when
+  /// it exists) and the current dog's grown and puppy skeletons. The preloader posts the
+  /// notifications the loading scene counts, one pair per request. True.
+  static bool preloadLayoutAndBothDogs(const char* layoutFile);
+
   /// Makes the toolbar keep its anchor and puts its centre at the right edge of `level`'s
   /// visible area, a little below the middle; that place is saved as its rest.
   static void placeToolbar(const PBase& level, ZRLayer* toolbar);

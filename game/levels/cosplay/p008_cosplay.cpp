@@ -41,14 +41,7 @@ engine::Scene* P008_Cosplay::createScene(void* data) {
 }
 
 bool P008_Cosplay::asyncLoadSceneResource() {
-  // The preloader posts the notifications the loading scene counts, one pair per request.
-  if (engine::FileUtils::shared().isFileExist(kLayoutFile))
-    ZRLayerJsonPreload::getInstance()->asyncPreload(kLayoutFile, nullptr, nullptr);
-  ZRSkeletonDataCache* cache = ZRSkeletonDataCache::getInstance();
-  GameDataManager* data = GameDataManager::getInstance();
-  for (const std::string& path : {data->getDogSkeletonFilePath(), data->getPuppySkeletonFilePath()})
-    cache->addSkeletonDataAsync(path + ".json", path + ".atlas", nullptr, nullptr);
-  return true;
+  return CareLevelParts::preloadLayoutAndBothDogs(kLayoutFile);
 }
 
 template <class T>

@@ -5,18 +5,14 @@
 #include <box2d/box2d.h>
 
 #include "app/common.h"
-#include "app/game_data_manager.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/base/weakly.h"
 #include "engine/events/touch.h"
 #include "engine/platform/director.h"
-#include "engine/platform/file_utils.h"
 #include "engine/render/particle_system_quad.h"
 #include "engine/scene/scene.h"
 #include "engine/skeleton/animation.h"
-#include "framework/layout/zr_layer_json_preload.h"
-#include "framework/skeleton/zr_skeleton_data_cache.h"
 #include "framework/utils/zr_utils.h"
 #include "framework/zr_action_set_enabled.h"
 #include "game/care_level_parts.h"
@@ -47,14 +43,7 @@ engine::Scene* P009_Outdoor::createScene2(int n) {
 }
 
 bool P009_Outdoor::asyncLoadSceneResource() {
-  // The preloader posts the notifications the loading scene counts, one pair per request.
-  if (engine::FileUtils::shared().isFileExist(kFirstSceneLayout))
-    ZRLayerJsonPreload::getInstance()->asyncPreload(kFirstSceneLayout, nullptr, nullptr);
-  ZRSkeletonDataCache* cache = ZRSkeletonDataCache::getInstance();
-  GameDataManager* data = GameDataManager::getInstance();
-  for (const std::string& path : {data->getDogSkeletonFilePath(), data->getPuppySkeletonFilePath()})
-    cache->addSkeletonDataAsync(path + ".json", path + ".atlas", nullptr, nullptr);
-  return true;
+  return CareLevelParts::preloadLayoutAndBothDogs(kFirstSceneLayout);
 }
 
 bool P009_Outdoor::init() {

@@ -18,27 +18,20 @@ class CosplayTest : public CareLevelTest<P008_Cosplay> {
   using C = P008_Cosplay;
 
  public:
-  /// The centre of a node's box on the screen.
-  static engine::Vec2 centre(engine::Node* node) {
-    ZRBase* base = ZRBase::convertToZRBase(node);
-    if (base == nullptr) return world(node);
-    const engine::Rect box = base->getContentRectInWorld();
-    return {box.getMidX(), box.getMidY()};
-  }
   /// Taps tab 1-6 and lets its rest pass.
   void chooseTab(int tab) {
-    tap(centre(level_->getTabClick(tab)));
+    tap(middle(level_->getTabClick(tab)));
     stepSeconds(0.4);
   }
   /// Taps item 1-6 and lets its flight and the dog's joy pass.
   void tapItem(int item, double settle = 1.0) {
-    tap(centre(level_->getItemClick(item)));
+    tap(middle(level_->getItemClick(item)));
     stepSeconds(settle);
   }
   /// Drags item 1-6 by its centre to `to` (world) and lets go; then `settle` seconds.
   void dragItem(int item, engine::Vec2 to, double settle = 1.0) {
     engine::Node* click = level_->getItemClick(item);
-    finger_ = centre(click);
+    finger_ = middle(click);
     fingerId_ = 0;
     touchBegan(0, finger_);
     step();
@@ -57,7 +50,7 @@ class CosplayTest : public CareLevelTest<P008_Cosplay> {
         GameDataManager::getDressUpKey(kDogName, puppy), "");
   }
   void tapButton(const char* name) {
-    tap(centre(level_->getSceneJson()->getSubNode(name)));
+    tap(middle(level_->getSceneJson()->getSubNode(name)));
     step();
   }
 };

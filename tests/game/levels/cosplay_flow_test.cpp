@@ -7,22 +7,14 @@
 // where the dogs still wear their outfits.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <ostream>
 #include <string>
 
 #include "engine/base/color.h"
-#include "engine/render/headless_gl_view.h"
 #include "engine/render/image.h"
-#include "tests/game/player_run.h"
-#include "tests/game/player_shots.h"
-#include "tests/harness/image_file.h"
-#include "tests/harness/temp_folder.h"
+#include "tests/game/player_flow.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Color4B;
 using game_testing::describe;
 using game_testing::near;
@@ -45,45 +37,9 @@ const Color4B kFrames[] = {{0xE9, 0x1E, 0x63, 255},
                            {0x43, 0xA0, 0x47, 255},
                            {0xFB, 0x8C, 0x00, 255}};
 
-struct Size {
-  const char* name;
-  int width;
-  int height;
-};
-void PrintTo(const Size& size, std::ostream* out) {
-  *out << size.name << " " << size.width << "x" << size.height;
-}
-
-class CosplayFlow : public ::testing::TestWithParam<Size> {
+class CosplayFlow : public game_testing::LevelFlowTest {
  protected:
-  void SetUp() override {
-    if (!engine::HeadlessGLView::isAvailable())
-      GTEST_SKIP() << engine::HeadlessGLView::unavailableReason();
-    dir_ = whelpwise_testing::processTempFolder(std::string("cosplay_flow_") + GetParam().name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  // A failed run keeps its screenshots, log and store for a look.
-  void TearDown() override {
-    if (HasFailure()) {
-      std::printf("cosplay flow: screenshots kept in %s\n", dir_.c_str());
-    } else {
-      fs::remove_all(dir_);
-    }
-  }
-
-  /// Runs a script of tests/data/scripts/ at the size of the case; no error may be logged.
-  void play(PlayerRun& run, const char* scene, const char* script) {
-    run.options.width = GetParam().width;
-    run.options.height = GetParam().height;
-    run.options.startScene = scene;
-    run.options.startDog = "Bruce";
-    ASSERT_EQ(run.run(std::string(WHELPWISE_TEST_DATA_DIR) + "scripts/" + script), 0);
-    for (const std::string& line : run.errors())
-      ADD_FAILURE() << "logged an error: " << line;
-  }
-
-  fs::path dir_;
+  CosplayFlow() : LevelFlowTest("cosplay_flow") {}
 };
 
 TEST_P(CosplayFlow, BothDogsAreDressedPhotographedInEachFrameAndKeepTheirOutfits) {
@@ -122,25 +78,8 @@ TEST_P(CosplayFlow, BothDogsAreDressedPhotographedInEachFrameAndKeepTheirOutfits
       }
     }
 
-    // The album holds the last photograph: the 4:3 middle of the screen at its pixel size, the
-    // orange frame at its left edge, the room inside it.
-    const fs::path album = run.dataDir() / "Album";
-    ASSERT_TRUE(fs::is_directory(album));
-    int pictures = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(album)) {
-      ++pictures;
-      engine::RefPtr<engine::Image> photo = engine::Image::create();
-      ASSERT_TRUE(engine::testing::readImageFile(photo.get(), entry.path().string()))
-          << entry.path();
-      const int width = photo->getWidth();
-      const int height = photo->getHeight();
-      EXPECT_NEAR(width * 3, height * 4, 4) << width << " x " << height;
-      // Points of a 1024 x 768 photograph, at the picture's size.
-      auto at = [&](int x, int y) { return photo->getPixel(x * width / 1024, y * height / 768); };
-      EXPECT_TRUE(near(at(20, 384), kFrames[3], 40)) << "the frame: " << describe(at(20, 384));
-      EXPECT_TRUE(near(at(700, 200), kRoom, 40)) << "the scene: " << describe(at(700, 200));
-    }
-    EXPECT_EQ(pictures, 1);
+    // The album holds the last photograph: the orange frame at its left edge, the room inside.
+    expectOneFramedPhoto(run, kFrames[3], 700, 200, kRoom);
   }
 
   // Started again on the same data folder: the hub, the outfits still on (the script probes
@@ -149,11 +88,7 @@ TEST_P(CosplayFlow, BothDogsAreDressedPhotographedInEachFrameAndKeepTheirOutfits
   play(restart, "Mainscene", "cosplay_hub_after_restart.txt");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, CosplayFlow,
-                         ::testing::Values(Size{"design", 682, 384}, Size{"tablet", 512, 384},
-                                           Size{"phone", 1218, 562}),
-                         [](const ::testing::TestParamInfo<Size>& param) {
-                           return param.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, CosplayFlow, game_testing::screenSizes(),
+                         game_testing::screenSizeName);
 
 }  // namespace

@@ -37,11 +37,11 @@ class CosplayRobustness : public CosplayTest {
   /// Holds item 1 a long way off the panel, over nothing.
   void holdItemAway() {
     engine::Node* click = level()->getItemClick(1);
-    finger_ = centre(click);
+    finger_ = middle(click);
     fingerId_ = 0;
     touchBegan(0, finger_);
     step();
-    moveTo(click, {centre(click).x - 150.0f, 700.0f});
+    moveTo(click, {middle(click).x - 150.0f, 700.0f});
   }
 };
 
@@ -53,7 +53,7 @@ TEST_F(CosplayRobustness, InterruptionsNeverLockThePanel) {
   const Case cases[] = {
       {"the back key while an item flies",
        [](CosplayRobustness* t) {
-         t->tap(t->centre(t->level()->getItemClick(2)));
+         t->tap(t->middle(t->level()->getItemClick(2)));
          t->step();
          t->keyPress(engine::KeyCode::Back);
          t->stepSeconds(1.0);
@@ -73,9 +73,9 @@ TEST_F(CosplayRobustness, InterruptionsNeverLockThePanel) {
       {"a second finger on another item during a drag",
        [](CosplayRobustness* t) {
          t->holdItemAway();
-         t->touchBegan(1, t->centre(t->level()->getItemClick(4)));
+         t->touchBegan(1, t->middle(t->level()->getItemClick(4)));
          t->step();
-         t->touchEnded(1, t->centre(t->level()->getItemClick(4)));
+         t->touchEnded(1, t->middle(t->level()->getItemClick(4)));
          t->step();
          t->release();
          t->stepSeconds(1.0);
@@ -90,9 +90,9 @@ TEST_F(CosplayRobustness, InterruptionsNeverLockThePanel) {
        }},
       {"a tab tapped while an item flies",
        [](CosplayRobustness* t) {
-         t->tap(t->centre(t->level()->getItemClick(3)));
+         t->tap(t->middle(t->level()->getItemClick(3)));
          t->step();
-         t->tap(t->centre(t->level()->getTabClick(4)));
+         t->tap(t->middle(t->level()->getTabClick(4)));
          t->stepSeconds(1.0);
          EXPECT_EQ(t->level()->getCurrentType(), 0) << "the tab is refused while it flies";
          EXPECT_EQ(t->level()->getDog()->getCurrentId(0), 3);

@@ -131,7 +131,7 @@ TEST_F(Cosplay, ATappedItemFliesOntoTheDogOfItsTabAndIsStoredAtOnce) {
   ASSERT_NE(start(), nullptr);
   ZRLayer* item = level()->getItemClick(2);
   const engine::Vec2 rest = item->getPosition();
-  tap(centre(item));
+  tap(middle(item));
   // Chosen: the panel is locked at once, the drag sprite carries the dog's picture of item 2.
   EXPECT_FALSE(level()->isPlayEnabled());
   ZRSprite* drag = level()->getDragSprite();
@@ -154,14 +154,14 @@ TEST_F(Cosplay, ASecondTapWhileAnItemFliesIsRefused) {
   // action of its flight has run), and again while it is on its way.
   for (int frames : {0, 3}) {
     SCOPED_TRACE(frames);
-    tap(centre(level()->getItemClick(1)));
+    tap(middle(level()->getItemClick(1)));
     stepFrames(frames);
     // A second finger on another item finds the panel busy: the flying picture stays item 1's.
-    touchBegan(1, centre(level()->getItemClick(4)));
+    touchBegan(1, middle(level()->getItemClick(4)));
     EXPECT_EQ(level()->getDragSprite()->getTag(), 1);
-    touchEnded(1, centre(level()->getItemClick(4)));
-    tap(centre(level()->getItemClick(4)));
-    tap(centre(level()->getItemClick(1)));
+    touchEnded(1, middle(level()->getItemClick(4)));
+    tap(middle(level()->getItemClick(4)));
+    tap(middle(level()->getItemClick(1)));
     stepSeconds(1.5);
     EXPECT_EQ(storedOutfit(false), "1,0,0");
     EXPECT_EQ(level()->getDog()->getCurrentId(0), 1);
@@ -189,7 +189,7 @@ TEST_F(Cosplay, ADragOntoTheRightModelPutsTheItemOnAndOntoTheWrongOneSlidesBack)
   EXPECT_TRUE(level()->isPlayEnabled());
 
   // Short of everything: the same.
-  dragItem(3, {centre(item).x, 700.0f});
+  dragItem(3, {middle(item).x, 700.0f});
   EXPECT_EQ(storedOutfit(true), "");
   EXPECT_EQ(item->getPosition(), rest);
 
@@ -220,7 +220,7 @@ TEST_F(Cosplay, AWornItemComesOffByItsThumbnailOrByDraggingItOffTheDog) {
   ASSERT_EQ(storedOutfit(false), "5,0,0");
   ZRLayer* area = level()->getDog()->getNodeByType(0);
   ASSERT_NE(area, nullptr);
-  finger_ = centre(area);
+  finger_ = middle(area);
   touchBegan(0, finger_);
   step();
   for (int i = 1; i <= 12; ++i) {
@@ -244,24 +244,24 @@ TEST_F(Cosplay, TabsSwitchTheItemsAndRestAMomentTheChosenOneRefusesTouches) {
 
   // The chosen tab refuses a touch and changes nothing.
   const std::string chosenLook = hats->getSpriteFileName();
-  tap(centre(level()->getTabClick(1)));
+  tap(middle(level()->getTabClick(1)));
   stepSeconds(0.1);
   EXPECT_EQ(hats->getSpriteFileName(), chosenLook);
   EXPECT_EQ(level()->getSelectedTabImage(), hats);
 
   // A tab pressed and slid away (no click) looks normal again.
-  touchBegan(0, centre(platesClick));
+  touchBegan(0, middle(platesClick));
   step();
   EXPECT_EQ(plates->getSpriteFileName(), "game/P008/tab/tab6_1.png");
-  touchMoved(0, centre(platesClick) + engine::Vec2{-300.0f, 0.0f});
+  touchMoved(0, middle(platesClick) + engine::Vec2{-300.0f, 0.0f});
   step();
-  touchEnded(0, centre(platesClick) + engine::Vec2{-300.0f, 0.0f});
+  touchEnded(0, middle(platesClick) + engine::Vec2{-300.0f, 0.0f});
   step();
   EXPECT_EQ(plates->getSpriteFileName(), "game/P008/tab/tab6_2.png");
   EXPECT_EQ(level()->getCurrentSlot(), 0);
 
   // Clicked: the puppy's plates, this tab chosen, the old one normal, and a rest of 0.3 s.
-  tap(centre(platesClick));
+  tap(middle(platesClick));
   EXPECT_EQ(level()->getCurrentType(), 1);
   EXPECT_EQ(level()->getCurrentSlot(), 2);
   EXPECT_EQ(level()->getSelectedTabImage(), plates);

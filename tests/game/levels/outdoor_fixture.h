@@ -16,13 +16,6 @@ class OutdoorTest : public CareLevelTest<P009_Outdoor> {
   using O = P009_Outdoor;
 
  public:
-  /// The centre of a node's box on the screen.
-  static engine::Vec2 centre(engine::Node* node) {
-    ZRBase* base = ZRBase::convertToZRBase(node);
-    if (base == nullptr) return world(node);
-    const engine::Rect box = base->getContentRectInWorld();
-    return {box.getMidX(), box.getMidY()};
-  }
   /// Scene `n` running as if switched to, entered and started.
   P009_Outdoor* startScene(int n) {
     if (n == 1) return start();
@@ -41,9 +34,6 @@ class OutdoorTest : public CareLevelTest<P009_Outdoor> {
         if (auto* found = dynamic_cast<P009_Outdoor*>(child.get())) level_ = found;
     return level_.get();
   }
-  engine::Node* node(const std::string& name) const {
-    return level_->getSceneJson()->getSubNode(name);
-  }
   ZRSkeletonAnimation* skeleton(const std::string& name) const {
     return level_->getSceneJson()->getSubSkeleton(name);
   }
@@ -52,11 +42,11 @@ class OutdoorTest : public CareLevelTest<P009_Outdoor> {
     return s != nullptr ? s->getPlayingAnimationName() : "(none)";
   }
   void poke(const std::string& name) {
-    tap(centre(node(name)));
+    tap(middle(node(name)));
     step();
   }
   void tapSceneButton(int n) {
-    tap(centre(level_->getSceneClick(n)));
+    tap(middle(level_->getSceneClick(n)));
     step();
   }
   static bool enabled(engine::Node* node) {

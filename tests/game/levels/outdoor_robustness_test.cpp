@@ -19,7 +19,7 @@ class OutdoorRobustness : public OutdoorTest {
  public:
   /// Grabs the ball and holds it up.
   void holdBall() {
-    const engine::Vec2 at = centre(node("toy_image"));
+    const engine::Vec2 at = middle(node("toy_image"));
     touchBegan(0, at);
     step();
     touchMoved(0, at + engine::Vec2{0.0f, 150.0f});
@@ -30,7 +30,7 @@ class OutdoorRobustness : public OutdoorTest {
     if (node("wugui") != nullptr) poke("wugui");
     if (level()->getBall() != nullptr) {
       holdBall();
-      touchEnded(0, centre(node("toy_image")));
+      touchEnded(0, middle(node("toy_image")));
       step();
       EXPECT_FALSE(level()->getBall()->isDragging());
     }
@@ -46,7 +46,7 @@ TEST_F(OutdoorRobustness, TheBallLetsGoWhenTheGameGoesAwayOrTheSceneChanges) {
   director()->stopAnimation();
   ZRUtils::pauseSound3x();
   // The system takes the finger away while the game is away.
-  touchCancelled(0, centre(node("toy_image")));
+  touchCancelled(0, middle(node("toy_image")));
   director()->startAnimation();
   ZRUtils::resumeSound();
   step();
@@ -54,7 +54,7 @@ TEST_F(OutdoorRobustness, TheBallLetsGoWhenTheGameGoesAwayOrTheSceneChanges) {
 
   // The ball thrown and the scene switched while it flies: the beach goes with its world.
   holdBall();
-  touchEnded(0, centre(node("toy_image")));
+  touchEnded(0, middle(node("toy_image")));
   step();
   tapSceneButton(2);
   stepSeconds(1.5);

@@ -47,7 +47,7 @@ TEST_F(Outdoor, EachSceneHasItsButtonsLitDogPuppyAndCamera) {
     // The buttons and the camera stay inside what a 4:3 screen shows.
     const engine::Rect visible = level()->getVisibleRect();
     for (const char* name : {"camera", "scene_1_click", "scene_5_click"}) {
-      const engine::Vec2 c = centre(level()->getBaseLayout()->getSubNode(name));
+      const engine::Vec2 c = middle(level()->getBaseLayout()->getSubNode(name));
       EXPECT_TRUE(visible.containsPoint(c)) << name;
     }
   }
@@ -97,7 +97,7 @@ TEST_F(Outdoor, DogAndPuppyReactByScene) {
       engine::Node* place =
           level()->getBaseLayout()->getSubNode(puppy ? "layer_puppy" : "layer_dog");
       const engine::Vec2 home = model->getPosition();
-      tap(centre(place));
+      tap(middle(place));
       stepFrames(3);
       EXPECT_EQ(model->getSkeleton()->getPlayingAnimationName(), c.animation);
       EXPECT_FALSE(enabled(place)) << "a second tap waits for the reaction";
@@ -229,7 +229,7 @@ TEST_F(Outdoor, TheBallFallsBouncesAndIsThrownByAFinger) {
   EXPECT_GT(world(sprite).y, world(node("layer_toy")).y) << "the floor holds it";
 
   // A finger grabs it and throws it up.
-  const engine::Vec2 from = centre(sprite);
+  const engine::Vec2 from = middle(sprite);
   touchBegan(0, from);
   step();
   EXPECT_TRUE(ball->isDragging());
@@ -264,14 +264,14 @@ TEST_F(Outdoor, ACancelledTouchOrAGoneBallLeavesNoJoint) {
   OutdoorBall* ball = level()->getBall();
   ASSERT_NE(ball, nullptr);
   engine::Node* sprite = node("toy_image");
-  touchBegan(0, centre(sprite));
+  touchBegan(0, middle(sprite));
   step();
   ASSERT_TRUE(ball->isDragging());
-  touchCancelled(0, centre(sprite));
+  touchCancelled(0, middle(sprite));
   step();
   EXPECT_FALSE(ball->isDragging());
 
-  touchBegan(0, centre(sprite));
+  touchBegan(0, middle(sprite));
   step();
   ASSERT_TRUE(ball->isDragging());
   engine::RefPtr<engine::Node> keep(sprite);
@@ -338,7 +338,7 @@ TEST_F(Outdoor, APhotoThatCannotBeTakenLeavesTheSceneAsItWas) {
   ASSERT_NE(startScene(2), nullptr);
   engine::Node* camera = level()->getBaseLayout()->getSubNode("camera");
   engine::Node* buttons = level()->getBaseLayout()->getSubNode("layer_btn");
-  tap(centre(camera));
+  tap(middle(camera));
   step();
   EXPECT_TRUE(played("sound/camera.wav"));
   ASSERT_FALSE(level()->getPhoto().isShowing());
