@@ -1,20 +1,16 @@
-// OutdoorBall: the beach's ball with real physics. A Box2D world with gravity holds a walled box
-// (a shallow V floor, two walls and a ceiling) around the visible area and the ball, a circle
-// body carrying the ball's sprite; a finger drags the ball with a mouse joint. Each frame the
-// world steps, every sprite follows its body, and a bounce that really touches the floor or a
-// wall while the ball flies fast enough plays the bounce sound (never over itself).
-// Game thread only.
+// OutdoorBall: the beach's ball with real physics, on a physics playground. Its world holds a
+// walled box (a shallow V floor, two walls and a ceiling) around the visible area and the ball, a
+// circle body carrying the ball's sprite; one finger at a time drags the ball with a mouse joint.
+// Each frame the world steps, the sprite follows its body while it is movable, and a bounce that
+// really touches the floor or a wall while the ball flies fast enough plays the bounce sound
+// (never over itself). Game thread only.
 #pragma once
 
 #include <memory>
 
 #include "engine/base/rect.h"
 #include "engine/base/vec2.h"
-#include "engine/base/weak_ref.h"
-
-class b2Body;
-class b2MouseJoint;
-class b2World;
+#include "game/physics_playground.h"
 
 namespace engine {
 class Node;
@@ -32,8 +28,6 @@ class OutdoorBall {
   static constexpr float kMaxForcePerKg = 500.0f;
   static constexpr float kDragFrequency = 5.0f;
   static constexpr float kDragDamping = 0.7f;
-  static constexpr int kVelocityIterations = 8;
-  static constexpr int kPositionIterations = 1;
   /// A bounce sounds only when both components of the ball's speed exceed this (metres / s).
   static constexpr float kBounceSpeed = 1.0f;
   static constexpr const char* kBounceSound = "P009:ball";
@@ -52,39 +46,38 @@ class OutdoorBall {
 
   // ---- a finger on the ball ----
 
-  /// Starts a drag toward `worldPoint` (design points): a mouse joint pulls the ball there.
-  /// False when a drag runs already or the ball is gone.
-  bool beginDrag(const engine::Vec2& worldPoint);
-  /// Moves the target of a running drag; nothing without one.
-  void dragTo(const engine::Vec2& worldPoint);
-  /// Ends a drag (the joint goes); nothing without one.
-  void endDrag();
+  /// Touch `touchId` starts a drag toward `worldPoint` (design points): a mouse joint pulls the
+  /// ball there. False when a drag runs already (this finger's or another's) or the ball is gone.
+  bool beginDrag(int touchId, const engine::Vec2& worldPoint);
+  /// Moves the target of the touch's drag; nothing without one.
+  void dragTo(int touchId, const engine::Vec2& worldPoint);
+  /// Ends the touch's drag (the joint goes); nothing without one.
+  void endDrag(int touchId);
 
-  /// Steps the world by `dt` seconds, puts every sprite on its body and plays the bounce sound.
-  /// A ball whose sprite has left the scene loses its body (and any drag) first.
+  /// Steps the world by `dt` seconds of game time, puts the sprite on its body and plays the
+  /// bounce sound. A ball whose sprite has left the scene loses its body (and any drag) first.
   void step(float dt);
 
   // ---- state ----
 
-  bool isBuilt() const { return world_ != nullptr; }
+  bool isBuilt() const { return playground_ != nullptr; }
   bool hasBall() const { return ball_ != nullptr; }
-  bool isDragging() const { return joint_ != nullptr; }
-  b2World* getWorld() const { return world_.get(); }
+  bool isDragging() const { return playground_ != nullptr && playground_->getJointCount() > 0; }
+  PhysicsPlayground* getPlayground() const { return playground_.get(); }
+  b2World* getWorld() const { return playground_ != nullptr ? playground_->getWorld() : nullptr; }
   b2Body* getBallBody() const { return ball_; }
-  b2Body* getGroundBody() const { return ground_; }
+  b2Body* getGroundBody() const {
+    return playground_ != nullptr ? playground_->getGround() : nullptr;
+  }
   /// Bounces that sounded so far.
   int getBounceCount() const { return bounces_; }
 
  private:
   /// Whether the ball's sprite is still in a scene; drops the body when it is not.
   bool keepBall();
-  void syncSprites();
   void playBounceSound();
 
-  std::unique_ptr<b2World> world_;
-  b2Body* ground_ = nullptr;
+  std::unique_ptr<PhysicsPlayground> playground_;
   b2Body* ball_ = nullptr;
-  b2MouseJoint* joint_ = nullptr;
-  engine::WeakRef<engine::Node> ballNode_;
   int bounces_ = 0;
 };

@@ -2,8 +2,6 @@
 // reactions of each scene's animals and toys to a poke.
 #include "game/levels/outdoor/p009_outdoor.h"
 
-#include <box2d/box2d.h>
-
 #include "app/common.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
@@ -24,6 +22,10 @@ constexpr const char* kBallStepKey = "P009_Outdoor::ball";
 /// Where the finger is, world space (the event's own location is the dragged node's).
 engine::Vec2 fingerOf(const ZRTouchEvent* event) {
   return event->touch != nullptr ? event->touch->getLocation() : event->location;
+}
+
+int fingerIdOf(const ZRTouchEvent* event) {
+  return event != nullptr && event->touch != nullptr ? event->touch->getId() : 0;
 }
 
 }  // namespace
@@ -142,17 +144,18 @@ void P009_Outdoor::initScene1() {
 }
 
 bool P009_Outdoor::doBallTouchBegin(engine::Node* node, ZRTouchEvent* event) {
-  return ball_ != nullptr && event != nullptr && ball_->beginDrag(fingerOf(event));
+  return ball_ != nullptr && event != nullptr &&
+         ball_->beginDrag(fingerIdOf(event), fingerOf(event));
 }
 
 bool P009_Outdoor::doBallWillMove(engine::Node* node, ZRTouchEvent* event) {
-  if (ball_ != nullptr && event != nullptr) ball_->dragTo(fingerOf(event));
+  if (ball_ != nullptr && event != nullptr) ball_->dragTo(fingerIdOf(event), fingerOf(event));
   // The ball goes where its body goes, never where the finger puts it.
   return false;
 }
 
 void P009_Outdoor::doBallTouchEnd(engine::Node* node, ZRTouchEvent* event) {
-  if (ball_ != nullptr) ball_->endDrag();
+  if (ball_ != nullptr) ball_->endDrag(fingerIdOf(event));
 }
 
 void P009_Outdoor::doTurtleClick(engine::Node* node, ZRTouchEvent* event) {

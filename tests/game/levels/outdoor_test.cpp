@@ -279,9 +279,9 @@ TEST_F(Outdoor, ACancelledTouchOrAGoneBallLeavesNoJoint) {
   step();
   EXPECT_FALSE(ball->hasBall());
   EXPECT_FALSE(ball->isDragging());
-  EXPECT_FALSE(ball->beginDrag({100.0f, 100.0f}));
-  ball->dragTo({200.0f, 200.0f});
-  ball->endDrag();
+  EXPECT_FALSE(ball->beginDrag(0, {100.0f, 100.0f}));
+  ball->dragTo(0, {200.0f, 200.0f});
+  ball->endDrag(0);
   stepSeconds(0.5);
 }
 
