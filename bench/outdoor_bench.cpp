@@ -115,18 +115,7 @@ BENCHMARK(BM_OutdoorBusiestFrameEGL)
 const bool kEglFigure = whelpwise::bench::describeFigure(
     "BM_OutdoorBusiestFrameEGL", "outdoor_busiest_frame_drawn_egl", "ms/frame");
 
-void BM_OutdoorPreload(benchmark::State& state) {
-  whelpwise::bench::preloadOnColdCaches(state, &O::asyncLoadSceneResource);
-}
-BENCHMARK(BM_OutdoorPreload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-const bool kPreloadFigure =
-    whelpwise::bench::describeFigure("BM_OutdoorPreload", "outdoor_preload", "ms");
-
-void BM_OutdoorBuild(benchmark::State& state) {
-  whelpwise::bench::buildPreloaded(state, &O::asyncLoadSceneResource, &O::createScene);
-}
-BENCHMARK(BM_OutdoorBuild)->Unit(benchmark::kMillisecond);
-const bool kBuildFigure =
-    whelpwise::bench::describeFigure("BM_OutdoorBuild", "outdoor_build", "ms");
+const bool kLoadingFigures = whelpwise::bench::registerLoadingBenchmarks(
+    "Outdoor", "outdoor", &O::asyncLoadSceneResource, &O::createScene);
 
 }  // namespace
