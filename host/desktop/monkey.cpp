@@ -1,10 +1,13 @@
 // The monkey's gestures and how often each comes: mostly taps and drags on what shows, some
 // pinches and pauses, a back key press now and then, seldom a trip to the background (some long
-// enough to count as a new session).
+// enough to count as a new session), and after a long while in one level a way back to the hub.
 #include "host/desktop/monkey.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "host/desktop/node_query.h"
 
 namespace {
 
@@ -13,6 +16,8 @@ constexpr int kFirstFinger = 0;
 constexpr int kSecondFinger = 1;
 /// A box larger than this share of the visible area is a background, not a target.
 constexpr float kLargestTargetShare = 0.5f;
+/// After this long in one care level a child wants back to the hub, seconds of game time.
+constexpr long kRestlessSeconds = 45;
 
 }  // namespace
 
@@ -58,12 +63,36 @@ void Monkey::noteScene() {
   const std::string scene = actions_->runningScene();
   if (scene.empty() || scene == lastScene_) return;
   lastScene_ = scene;
+  framesInScene_ = 0;
   ++scenesEntered_[scene];
   if (scene != "Splash" && scene != "Loading") sceneTrail_.push_back(scene);
 }
 
+bool Monkey::startLeaving() {
+  const bool inLevel = lastScene_ != "P010" && lastScene_ != "Mainscene" &&
+                       lastScene_ != "Splash" && lastScene_ != "Loading" && !lastScene_.empty();
+  if (!inLevel || framesInScene_ < kRestlessSeconds * kFramesPerSecond || uniform(0, 2) != 0)
+    return false;
+  NodeQuery home;
+  home.path = {"menu_home"};
+  const std::optional<NodeSighting> button = actions_->findNode(home);
+  if (button && button->shown) {
+    gesture_ = Gesture::Tap;
+    gestureFrames_ = uniform(1, 8);
+    from_ = insideVisibleArea(button->centre);
+    actions_->touchDown(kFirstFinger, from_);
+    ++taps_;
+  } else {
+    gesture_ = Gesture::None;
+    actions_->key("back");
+    ++backs_;
+  }
+  return true;
+}
+
 void Monkey::startGesture() {
   gestureFrame_ = 0;
+  if (startLeaving()) return;
   const int roll = uniform(0, 99);
   if (roll < 45) {
     gesture_ = Gesture::Tap;
@@ -146,6 +175,7 @@ void Monkey::continueGesture() {
 
 bool Monkey::advance() {
   noteScene();
+  ++framesInScene_;
   if (frames_ >= framesTotal_) {
     // Time is up: the gesture under way ends at once, so no finger stays down.
     if (gesture_ != Gesture::None && gesture_ != Gesture::Wait) {

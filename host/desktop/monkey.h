@@ -46,6 +46,10 @@ class Monkey {
   enum class Gesture { None, Tap, Drag, Pinch, Wait, Away };
 
   void startGesture();
+  /// After a long while in one care level, a gesture now and then heads for the hub: the
+  /// menu's home button when it shows, else the back key (which opens the menu). False when
+  /// this gesture is an ordinary one.
+  bool startLeaving();
   void continueGesture();
   /// A point in a box that shows, or anywhere in the visible area when nothing does.
   engine::Vec2 pickPoint();
@@ -70,6 +74,8 @@ class Monkey {
   float spreadTo_ = 0;
 
   std::string lastScene_;
+  // frames since the running scene last changed
+  long framesInScene_ = 0;
   std::map<std::string, int> scenesEntered_;
   std::vector<std::string> sceneTrail_;
   long taps_ = 0;

@@ -52,6 +52,10 @@ TEST(MonkeyPlay, MinutesOfRandomPlayThroughTheGameEndWellAndLogNoUnexpectedError
   options.language = engine::LanguageType::English;
   options.monkeySeconds = monkeySeconds();
   options.storeValues = {{"Bruce", "1,1,1,1,1,1,1,1,1"}, {"medalCount", "20"}};
+  // It starts in a care level, so that every run leaves one (a restless monkey heads for the hub
+  // after a while); finding the way into others from the hub is left to chance.
+  options.startScene = "LookAfter";
+  options.startDog = "Bruce";
 
   auto log = std::make_unique<whelpwise_testing::CapturedLog>();
   ::testing::internal::CaptureStdout();
