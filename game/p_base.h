@@ -350,9 +350,9 @@ class PBase : public ZRLayer {
 
   // ---- building a level ----
 
-  /// A skeleton from `path` + ".json" and `path` + ".atlas" (its data shared through the
-  /// skeleton cache); null (logged, naming the file) when they cannot be read.
-  static ZRSkeletonAnimation* loadSkeleton(const std::string& path);
+  /// A skeleton from `path` + ".json" and `path` + ".atlas" at scale 1 (its data shared through
+  /// the skeleton cache); null (logged with `owner`, naming the file) when they cannot be read.
+  static ZRSkeletonAnimation* loadSkeleton(const std::string& path, const char* owner = "PBase");
 
   // ---- parts ----
 

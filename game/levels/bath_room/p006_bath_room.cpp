@@ -38,14 +38,6 @@ bool P006_BathRoom::asyncLoadSceneResource() {
   return true;
 }
 
-ZRSkeletonAnimation* P006_BathRoom::loadAnimation(const std::string& path) {
-  ZRSkeletonAnimation* skeleton =
-      ZRSkeletonAnimation::createWithFile(path + ".json", path + ".atlas", 1.0f);
-  if (skeleton == nullptr)
-    engine::logError("%s: %s %s", "P006_BathRoom", "no skeleton", (path + ".json").c_str());
-  return skeleton;
-}
-
 bool P006_BathRoom::init() {
   if (!PBase::init()) return false;
   initOthers();
@@ -94,7 +86,7 @@ engine::ParticleSystem* P006_BathRoom::makeParticle(const std::string& file, eng
 
 void P006_BathRoom::initSkeletonAnimation() {
   const std::string path = GameDataManager::getInstance()->getPuppyReclineSkeletonfilePath();
-  ZRSkeletonAnimation* dog = loadAnimation(path);
+  ZRSkeletonAnimation* dog = loadSkeleton(path, "P006_BathRoom");
   if (dog == nullptr) {
     engine::logError("%s: %s %s", "P006_BathRoom", "cannot be played without the dog",
                      path.c_str());

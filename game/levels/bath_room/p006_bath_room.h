@@ -251,8 +251,6 @@ class P006_BathRoom : public PBase {
   void setDetiesInfo();
   /// The tub and the rubber toys.
   void initBox2d();
-  /// A skeleton from `path` + ".json" and ".atlas" at scale 1, or null (logged).
-  static ZRSkeletonAnimation* loadAnimation(const std::string& path);
 
   // ---- foam, bubbles and water ----
 

@@ -51,14 +51,6 @@ bool P001_LookAfter::asyncLoadSceneResource() {
   return true;
 }
 
-ZRSkeletonAnimation* P001_LookAfter::loadAnimation(const std::string& path) {
-  ZRSkeletonAnimation* skeleton =
-      ZRSkeletonAnimation::createWithFile(path + ".json", path + ".atlas", 1.0f);
-  if (skeleton == nullptr)
-    engine::logError("%s: %s %s", "P001_LookAfter", "no skeleton", (path + ".json").c_str());
-  return skeleton;
-}
-
 bool P001_LookAfter::init() {
   if (!PBase::init()) return false;
   initOthers();
@@ -158,7 +150,7 @@ void P001_LookAfter::initTools() {
   dogFood_ = makeTool(kNodeDogFood, kTagDogFood, kRecordDogFood);
   bowl_ = layoutSprite(kNodeBowl);
   if (bowl_ == nullptr) dropRecord(kRecordDogFood);
-  if ((dogFoodProp_ = loadAnimation(kDogFoodPropFile)) != nullptr) {
+  if ((dogFoodProp_ = loadSkeleton(kDogFoodPropFile, "P001_LookAfter")) != nullptr) {
     engine::Node* beside = dog_->getParent() != nullptr ? dog_->getParent() : root;
     beside->addChild(dogFoodProp_.get(), kZOrderDogFoodProp);
     dogFoodProp_->setName(kNameFoodPouring);
@@ -214,7 +206,7 @@ void P001_LookAfter::initTools() {
 
   // 7. The radio and the radio that plays.
   radio_ = makeTool(kNodeRadio, kTagRadio, kRecordRadio);
-  if ((radioAnimation_ = loadAnimation(kRadioFile)) != nullptr) {
+  if ((radioAnimation_ = loadSkeleton(kRadioFile, "P001_LookAfter")) != nullptr) {
     radioAnimation_->setVisible(false);
     radioAnimation_->setName(kNameRadioPlaying);
     root->addChild(radioAnimation_.get(), kZOrderToolAtRest);

@@ -205,8 +205,6 @@ class P001_LookAfter : public PBase {
                    const std::string& image, float scale);
   void initRenderModel();
   void initArrowTip();
-  /// A skeleton from `path` + ".json" and ".atlas" at scale 1, or null (logged).
-  static ZRSkeletonAnimation* loadAnimation(const std::string& path);
 
   // ---- the magnifier ----
 

@@ -72,11 +72,7 @@ bool P005_PreBearing::init() {
 }
 
 ZRSprite* P005_PreBearing::layoutSprite(const std::string& name) {
-  ZRSprite* sprite = sceneJson_ != nullptr ? sceneJson_->getSubSprite(name) : nullptr;
-  if (sprite == nullptr)
-    engine::logError("%s: %s \"%s\" %s %s", "P005_PreBearing", "no sprite", name.c_str(), "in",
-                     kLayoutFile);
-  return sprite;
+  return CareLevelParts::layoutSprite(*this, name, kLayoutFile, "P005_PreBearing");
 }
 
 // ---------------------------------------------------------------- building
